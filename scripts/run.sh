@@ -1,0 +1,54 @@
+#!/bin/bash
+# `make run`: starts Torvane.exe under Wine from a folder outside the build tree, so that
+# rebuilding never touches the user's data file and settings. The folder is seeded on first
+# use with a sample data file and a settings file that opens it.
+#
+# With a DISPLAY the program runs there until the user closes it. Without one it runs on a
+# virtual display, a screenshot of the main window is saved, and the program is closed the
+# normal way (WM_CLOSE), so it writes its settings as after any run.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/mingw"
+home_dir="${TORVANE_HOME:-$HOME/Torvane}"
+shots="$root/build/screenshots"
+
+mkdir -p "$home_dir"
+cp "$build/Torvane.exe" "$home_dir/Torvane.exe"
+
+if [ ! -e "$home_dir/Torvane.ini" ] && [ ! -e "$home_dir/sample.csv" ]; then
+    # The data file is Shift_JIS with CR LF line ends, as the program writes it.
+    iconv -f UTF-8 -t CP932 "$root/scripts/sample/sample.csv" | sed 's/$/\r/' >"$home_dir/sample.csv"
+    seeded=1
+else
+    seeded=0
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$root/scripts/wine-session.sh" --use-display -- bash -c '
+        if [ "'"$seeded"'" = 1 ]; then
+            printf "LASTOPEN=%s\r\nLASTNODE=ソフトウェア\r\n" "$(winepath -w "'"$home_dir"'/sample.csv")" |
+                iconv -f UTF-8 -t CP932 >"'"$home_dir"'/Torvane.ini"
+        fi
+        cd "'"$home_dir"'" && wine ./Torvane.exe'
+fi
+
+mkdir -p "$shots"
+"$root/scripts/wine-session.sh" -- bash -c '
+    set -e
+    if [ "'"$seeded"'" = 1 ]; then
+        printf "LASTOPEN=%s\r\nLASTNODE=ソフトウェア\r\n" "$(winepath -w "'"$home_dir"'/sample.csv")" |
+            iconv -f UTF-8 -t CP932 >"'"$home_dir"'/Torvane.ini"
+    fi
+    cd "'"$home_dir"'"
+    wine ./Torvane.exe &
+    if ! wine "'"$build"'/winctl.exe" wait "Torvane (v." 60; then
+        echo "The main window did not appear." >&2
+        exit 1
+    fi
+    sleep 1
+    import -window root "'"$shots"'/run.png"
+    echo "Screenshot of the main window: '"$shots"'/run.png"
+    wine "'"$build"'/winctl.exe" close "Torvane (v." 30
+    wait
+'
