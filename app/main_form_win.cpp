@@ -296,7 +296,13 @@ void TMainForm::FormClose() {
         // for the password): the list is not the file's yet, or is being written. A failed save
         // has shown its message; the program closes all the same.
         if (passList_ && passList_->Modified && fileDepth_ == 0) {
-            win::Guarded(Handle(), [this] { SaveDataFile(CurrentFile); });
+            win::Guarded(Handle(), [this] {
+                if (endingSession_) {
+                    SaveAtSessionEnd();
+                } else {
+                    SaveDataFile(CurrentFile);
+                }
+            });
         }
     }
     // A load, a save or a prompt further up the stack still works on them; the destructor
@@ -528,6 +534,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             // Inside a load, a save or a prompt the process ends all the same; the close then
             // records and saves what it safely can and frees nothing.
             if (wParam) {
+                endingSession_ = true;
                 FormClose();
                 std::string ignored;
                 params_.SaveParams(ignored);

@@ -320,6 +320,10 @@ private:
     // selected before still selected where they still exist.
     void ShowRecordsAgain(const std::string& folder, const std::optional<TPassItem>& record);
     void RememberFile();
+    // The close at the end of the Windows session, which cannot ask: the data file is written
+    // only when nobody else changed it; otherwise the records go beside it as
+    // "<name>.<time>.unsaved", in the same format.
+    void SaveAtSessionEnd();
 
     void ApplyStatusBarVisible(bool visible);
     void LayoutStatusBar(int width);
@@ -389,6 +393,7 @@ private:
     // The property panel's visibility, as PROPVIEW and PropBtn give it.
     bool propertyPanelVisible_ = false;
     bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
+    bool endingSession_ = false;  // the close comes from WM_ENDSESSION
     HWND focusedControl_ = nullptr;
     bool created_ = false;
     // closed_: the close sequence has recorded the state and saved (it runs once).

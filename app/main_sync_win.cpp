@@ -2,6 +2,7 @@
 // folder, a second PC): nothing written there and nothing typed here is lost.
 #include <windows.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,21 @@ void TMainForm::CheckFileOutside() {
         ShowRecordsAgain(folder, record);
     }
     ShowStatusMessage(kReloaded);
+}
+
+void TMainForm::SaveAtSessionEnd() {
+    if (!passList_ || fileDepth_ > 0) return;
+    ModalScope saving(*this, ModalScope::kFile);
+    SetFileMode(CurrentFile);
+    if (diskCopy_.FileName() != CurrentFile || diskCopy_.Check() != TDiskCopy::State::Changed) {
+        if (passList_->SaveToFile(CurrentFile)) return;
+    }
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, ".%04u%02u%02u-%02u%02u%02u.unsaved", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    passList_->SaveToFile(CurrentFile + stamp);
 }
 
 void TMainForm::ShowRecordsAgain(const std::string& folder, const std::optional<TPassItem>& record) {

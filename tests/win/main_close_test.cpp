@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,38 @@ TEST_F(MainCloseTest, SessionEndDuringTheStartUpPromptWritesTheSettingsAndFreesN
     EXPECT_EQ(bytes, wintest::ReadBytes(data));
     ASSERT_NE(nullptr, form_->PassList());
     EXPECT_EQ(1, form_->PassList()->Count());
+}
+
+// The end of the session cannot ask: a file another program changed meanwhile is left as it
+// is, and the records typed here go beside it; an unchanged file is saved as always.
+TEST_F(MainCloseTest, TheSessionsEndNeverWritesOverAnotherProgramsChanges) {
+    const std::string data = folder_.File("data.csv");
+    for (const bool changedOutside : {false, true}) {
+        wintest::WriteBytes(data, DataLines({Record("Soft", "s1")}));
+        WriteSettings("LASTOPEN=" + data + "\r\nLASTNODE=Soft\r\n");
+        Start();
+        form_->PassList()->AddItem(Record("Soft", "added"));
+        const std::string theirs = DataLines({Record("Soft", "s1"), Record("Soft", "theirs")});
+        if (changedOutside) wintest::WriteBytes(data, theirs);
+        SendMessageW(form_->Handle(), WM_ENDSESSION, TRUE, 0);
+        const std::string ours = DataLines({Record("Soft", "added"), Record("Soft", "s1")});
+        std::vector<std::string> unsaved;
+        for (const auto& entry : std::filesystem::directory_iterator(win::ToWide(folder_.Path()))) {
+            const std::string name = win::ToSjis(entry.path().filename().wstring());
+            if (name.size() > 8 && name.substr(name.size() - 8) == ".unsaved") unsaved.push_back(name);
+        }
+        if (changedOutside) {
+            EXPECT_EQ(theirs, wintest::ReadBytes(data));
+            ASSERT_EQ(1u, unsaved.size());
+            EXPECT_EQ(ours, wintest::ReadBytes(folder_.File(unsaved[0])));
+        } else {
+            EXPECT_EQ(ours, wintest::ReadBytes(data));
+            EXPECT_TRUE(unsaved.empty());
+        }
+        form_.reset();
+        app_.reset();
+        params_.reset();
+    }
 }
 
 TEST_F(MainCloseTest, DestroyingTheFormWithoutACloseSavesTheChangesOnce) {
