@@ -19,6 +19,9 @@ constexpr char kChangedOutside[] = "」はほかのプログラムに変更さ�
 constexpr char kNotReadOutside[] =
     "その内容をすべて読み込めなかったため、上書き保存しませんでした。\r\n"
     "変更は残っています。名前を付けて保存することができます。";
+constexpr char kNoPassword[] =
+    "その内容を読むためのパスワードが入力されなかったため、上書き保存しませんでした。\r\n"
+    "変更は残っています。名前を付けて保存することができます。";
 constexpr char kReloaded[] = "ほかのプログラムによる変更を読み込みました";
 constexpr char kGone[] = "データファイルが見つかりません。次の保存で作り直します";
 constexpr size_t kNamesShown = 10;
@@ -63,7 +66,8 @@ bool TMainForm::TakeOutsideChanges(std::optional<MergeResult>& merged) {
     theirs.LoadFromFile(fileName);
     if (!theirs.LoadCompleted() || theirs.LastLoadResult() == LoadResult::NoFile) {
         ModalScope telling(*this);
-        win::ShowError(Handle(), "「" + fileName + kChangedOutside + "\r\n" + kNotReadOutside);
+        const bool cancelled = theirs.LastLoadResult() == LoadResult::Cancelled;
+        win::ShowError(Handle(), "「" + fileName + kChangedOutside + "\r\n" + (cancelled ? kNoPassword : kNotReadOutside));
         return false;
     }
     const std::string folder = SelectedNodePath();
