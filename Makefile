@@ -10,7 +10,7 @@ FUZZ_SMOKE_RUNS ?= 5000
 export CCACHE_BASEDIR := $(ROOT)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all setup native mingw cli fuzz-build release test test-native test-wine fuzz-smoke fuzz bench run screenshots clean
+.PHONY: all setup native mingw cli fuzz-build release test test-native test-wine fuzz-smoke fuzz bench run screenshots dist clean
 
 all: native mingw cli
 
@@ -82,6 +82,10 @@ bench: release mingw
 
 run: setup mingw
 	@$(ROOT)/scripts/run.sh
+
+# The zip and the per-user installer, into build/dist/.
+dist: setup mingw
+	@$(ROOT)/scripts/dist.sh $(BUILD)/mingw $(BUILD)/dist
 
 screenshots: setup mingw
 	@$(ROOT)/scripts/screenshots.sh $(BUILD)/mingw $(BUILD)/screenshots
