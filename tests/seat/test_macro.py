@@ -82,6 +82,22 @@ class MacroTest(SeatTest):
         # The mini window is still on top of everything, the main window included.
         self.assertEqual("TMiniTool", top_window_at(*center(rect("show", MINI))))
 
+    def test_a_click_elsewhere_stops_the_macro_at_once(self):
+        pad, word = self.keep(notepad()), self.keep(wordpad())
+        secret = "s3cret-" * 6
+        torvane = self.keep(Torvane([record_line("Web", "Mail", USER, secret)],
+                                    settings={"LASTNODE": "Web", "KEYDELAY": "150", "WINDOWHIDE": "0"}).start())
+        pad.click_into()
+        torvane.click_main()
+        keys("alt+t", "Return")
+        wait_until("the macro under way", lambda: len(pad.text()) > len(USER) + 3)
+        word.click_into()  # the user turns to another window in the middle of it
+        wait_until("the word on the stop", lambda: torvane.status(1) == "前面が替わったため中止しました")
+        typed = pad.text()
+        self.assertTrue(TYPED.replace(PASSWORD, secret).startswith(typed), typed)
+        self.assertLess(len(typed), len(USER) + 1 + len(secret))
+        self.assertEqual("", word.text())
+
     def test_with_no_window_to_type_into_nothing_is_typed(self):
         torvane = self.keep(catalogue().start())
         with open(torvane.data, "rb") as f:
