@@ -1,4 +1,4 @@
-// torvane-cli convert: a data file written again, plain or protected as the output's name says.
+// torvane-cli convert: a data file written again, plain, protected or strong as the output's name says.
 #include <string>
 
 #include "cli/commands.h"
@@ -28,9 +28,10 @@ int RunConvert(Context& ctx, const std::vector<std::string>& args) {
         if (const int code = ReadPassword(ctx, parsed.Value("new-password-file"), newPassword)) return code;
     }
     // Both passwords are asked for before anything is read.
-    if (IsProtectedFileName(in) && password.empty()) return MissingPassword(ctx, in, false);
+    if (NeedsPassword(in) && password.empty()) return MissingPassword(ctx, in, false);
+    if (NeedsPassword(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
+    // A strong file holds a plain file's bytes, with a plain file's limits.
     const bool protectedOut = IsProtectedFileName(out);
-    if (protectedOut && newPassword.empty()) return MissingPassword(ctx, out, true);
     Catalogue catalogue(ctx);
     if (const int code = catalogue.Load(in, password)) return code;
     if (catalogue.Damaged() && !parsed.Has("skip-damaged")) {

@@ -77,7 +77,7 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
     if (parsed.Has("new-password-file")) {
         if (const int code = ReadPassword(ctx, parsed.Value("new-password-file"), newPassword)) return code;
     }
-    if (IsProtectedFileName(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
+    if (NeedsPassword(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
     Catalogue merged(ctx);
     if (const int code = merged.Load(a, password)) return code;
     Catalogue other(ctx);
