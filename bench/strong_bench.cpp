@@ -105,8 +105,8 @@ void BM_CliDumpStrong1000(benchmark::State& state) {
     RunEach(state, Quote(BenchFiles().cli) + " dump " + Quote(BenchFiles().small) + " >/dev/null");
 }
 void BM_CliSaveProtected(benchmark::State& state) {
-    RunEach(state, Quote(BenchFiles().cli) + " convert " + Quote(BenchFiles().plain) + " " +
-                       Quote(BenchFiles().out + ".tvd"));
+    RunEach(state,
+            Quote(BenchFiles().cli) + " convert " + Quote(BenchFiles().plain) + " " + Quote(BenchFiles().out + ".tvd"));
 }
 void BM_CliSaveStrong(benchmark::State& state) {
     RunEach(state, Quote(BenchFiles().cli) + " convert " + Quote(BenchFiles().plain) + " " +
@@ -131,9 +131,10 @@ void PrintSummary(const RateReporter& times) {
     const double kdf = times.FindWallMs("BM_KeyDerivationDefault");
     const double small = times.FindWallMs("BM_CliDumpStrong1000");
     std::printf("\nstrong data file, torvane-cli %s as whole processes\n", BenchFiles().cli.c_str());
-    std::printf("%d-record .tvdx dump: %.1f ms (key derivation 64 MiB, 3 iterations, 2 lanes: %.1f ms), goal < %.0f "
-                "ms: %s\n",
-                kSmallRecords, small, kdf, kSmallGoalMs, small > 0 && small < kSmallGoalMs ? "met" : "NOT MET");
+    std::printf(
+        "%d-record .tvdx dump: %.1f ms (key derivation 64 MiB, 3 iterations, 2 lanes: %.1f ms), goal < %.0f "
+        "ms: %s\n",
+        kSmallRecords, small, kdf, kSmallGoalMs, small > 0 && small < kSmallGoalMs ? "met" : "NOT MET");
     const struct {
         const char* label;
         const char* strong;
@@ -147,9 +148,10 @@ void PrintSummary(const RateReporter& times) {
             continue;
         }
         const double ratio = lined / (strong - kdf);
-        std::printf("%d records %s: .tvdx %.1f ms, minus key derivation %.1f ms; .tvd %.1f ms; %.2fx the .tvd's speed, "
-                    "goal >= 1: %s\n",
-                    bench::kRecords, p.label, strong, strong - kdf, lined, ratio, ratio >= 1 ? "met" : "NOT MET");
+        std::printf(
+            "%d records %s: .tvdx %.1f ms, minus key derivation %.1f ms; .tvd %.1f ms; %.2fx the .tvd's speed, "
+            "goal >= 1: %s\n",
+            bench::kRecords, p.label, strong, strong - kdf, lined, ratio, ratio >= 1 ? "met" : "NOT MET");
     }
 }
 

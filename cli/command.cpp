@@ -69,8 +69,9 @@ int LoadDataFile(Context& ctx, TPassList& list, const std::string& file, const s
         case LoadResult::Corrupt:
             return Fail(ctx, kExitFileError, file + ": the file is damaged or was altered; nothing was read");
         case LoadResult::Unsupported:
-            return Fail(ctx, kExitFileError,
-                        file + ": the file was made by a newer version or with limits this one refuses; nothing was read");
+            return Fail(
+                ctx, kExitFileError,
+                file + ": the file was made by a newer version or with limits this one refuses; nothing was read");
     }
     return Fail(ctx, kExitFileError, file + ": cannot read");
 }
@@ -331,9 +332,10 @@ int Catalogue::Save(const std::string& file, const std::string& password) {
     if (report.result == SaveResult::Unstorable && list_->IsValidIndex(report.item)) {
         return Fail(ctx_, kExitFileError,
                     file + ": record \"" + ctx_.text(FullTitle(list_->Item(report.item))) + "\"" +
-                        (list_->Encrypted && !list_->Strong ? " holds a character 0 (NUL), which a protected data file cannot store"
-                                          : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
-                                            "write a .tvd file instead"));
+                        (list_->Encrypted && !list_->Strong
+                             ? " holds a character 0 (NUL), which a protected data file cannot store"
+                             : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
+                               "write a .tvd file instead"));
     }
     std::string detail = ctx_.text(report.detail);
     if (report.result == SaveResult::BackupError) detail = "cannot keep a backup " + report.backupName + ": " + detail;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "store/pass_item.h"
-#include "store/text_file.h"
 #include "store/platform.h"
 #include "store/strong_file.h"
+#include "store/text_file.h"
 
 namespace torvane {
 

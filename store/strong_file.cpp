@@ -108,8 +108,8 @@ bool ComputeCheck(const DerivedKey& key, std::string_view header, unsigned char 
     if (gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr) != 0) return false;
     size_t length = 32;
     const bool done = gcry_mac_setkey(mac, key.Check(), 32) == 0 &&
-                      gcry_mac_write(mac, header.data(), kCheckedSize) == 0 && gcry_mac_read(mac, check, &length) == 0 &&
-                      length == 32;
+                      gcry_mac_write(mac, header.data(), kCheckedSize) == 0 &&
+                      gcry_mac_read(mac, check, &length) == 0 && length == 32;
     gcry_mac_close(mac);
     return done;
 }
@@ -143,7 +143,9 @@ StrongParams StrongParamsForSave(const StrongParams& fileParams) {
 }
 
 StrongHeaderStatus ReadStrongHeader(std::string_view file, StrongHeader& header) {
-    if (file.size() < kMagicSize || std::memcmp(file.data(), kMagic, kMagicSize) != 0) return StrongHeaderStatus::NotStrong;
+    if (file.size() < kMagicSize || std::memcmp(file.data(), kMagic, kMagicSize) != 0) {
+        return StrongHeaderStatus::NotStrong;
+    }
     // What this program cannot read is said so even of a short file: a newer program's file is
     // not a damaged one.
     const auto* p = reinterpret_cast<const unsigned char*>(file.data());
@@ -202,10 +204,12 @@ StrongOpenResult OpenStrong(std::string_view file, std::string_view password, Se
     plain.Resize(sealedSize);
     bool opened = true;
     if (sealedSize > 0) {
-        opened = gcry_cipher_decrypt(cipher, plain.Data(), sealedSize, file.data() + kStrongHeaderSize, sealedSize) == 0;
+        opened =
+            gcry_cipher_decrypt(cipher, plain.Data(), sealedSize, file.data() + kStrongHeaderSize, sealedSize) == 0;
     }
     if (opened) {
-        const gcry_error_t tag = gcry_cipher_checktag(cipher, file.data() + file.size() - kStrongTagSize, kStrongTagSize);
+        const gcry_error_t tag =
+            gcry_cipher_checktag(cipher, file.data() + file.size() - kStrongTagSize, kStrongTagSize);
         gcry_cipher_close(cipher);
         if (tag != 0) {
             plain.Clear();

@@ -6,8 +6,8 @@
 
 #include "res/resource.h"
 #include "store/secret.h"
-#include "win/message_box.h"
 #include "win/button_glyph.h"
+#include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
 
@@ -75,7 +75,8 @@ std::wstring LoneSurrogate(const std::wstring& text) {
 
 std::string ToUtf8(const std::wstring& wide) {
     if (wide.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
     return out;

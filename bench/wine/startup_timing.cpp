@@ -247,8 +247,8 @@ int Main() {
                 "load %.0f ms\n",
                 Median(saved.torvane), Median(saved.parts[3]));
 
-    for (const std::string& file : {program, data, folder + "data.tvd", ini, trace, folder + "libgcrypt-20.dll",
-                                    folder + "libgpg-error-0.dll"}) {
+    for (const std::string& file :
+         {program, data, folder + "data.tvd", ini, trace, folder + "libgcrypt-20.dll", folder + "libgpg-error-0.dll"}) {
         DeleteFileA(file.c_str());
     }
     RemoveDirectoryA(folder.c_str());

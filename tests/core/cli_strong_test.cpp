@@ -54,10 +54,10 @@ TEST_F(CliStrongTest, ConvertGoesBetweenEveryKindWithoutLosingAByte) {
                       lined = folder_.File("l.tvd"), back = folder_.File("back.csv");
     ASSERT_EQ(Run({"convert", csv, direct}).code, 0);
     ASSERT_EQ(Run({"convert", "--new-password-file", passwordFile_, csv, strong}).code, 0);
-    ASSERT_EQ(Run({"convert", "--password-file", passwordFile_, "--new-password-file", PasswordFile("tvd\n"), strong,
-                   lined})
-                  .code,
-              0);
+    ASSERT_EQ(
+        Run({"convert", "--password-file", passwordFile_, "--new-password-file", PasswordFile("tvd\n"), strong, lined})
+            .code,
+        0);
     ASSERT_EQ(Run({"convert", "--password-file", PasswordFile("tvd"), lined, back}).code, 0);
     EXPECT_EQ(listtest::ReadBytes(back), listtest::ReadBytes(direct));
     SecretBuffer plain;

@@ -68,7 +68,8 @@ TEST(StrongFileTest, KnownFilesOpenOrAreToldApart) {
         SecretBuffer plain;
         StrongParams params;
         const std::string file = Data(c.file);
-        EXPECT_EQ(OpenStrong(file, c.rightPassword ? KnownPassword() : KnownPassword() + " ", plain, &params), c.result);
+        EXPECT_EQ(OpenStrong(file, c.rightPassword ? KnownPassword() : KnownPassword() + " ", plain, &params),
+                  c.result);
         EXPECT_EQ(plain.View(), c.plain);
     }
 }
@@ -199,11 +200,8 @@ TEST(StrongFileTest, SavesUseOurParametersOrTheFilesWhereStronger) {
     struct Case {
         StrongParams file, save;
     } cases[] = {
-        {{256, 1, 1}, {65536, 3, 2}},
-        {{65536, 3, 2}, {65536, 3, 2}},
-        {{1u << 20, 10, 4}, {1u << 20, 10, 4}},
-        {{32768, 5, 1}, {65536, 5, 2}},
-        {{0xffffffffu, 1, 1}, {65536, 3, 2}},  // never a refused one
+        {{256, 1, 1}, {65536, 3, 2}},   {{65536, 3, 2}, {65536, 3, 2}},       {{1u << 20, 10, 4}, {1u << 20, 10, 4}},
+        {{32768, 5, 1}, {65536, 5, 2}}, {{0xffffffffu, 1, 1}, {65536, 3, 2}},  // never a refused one
     };
     for (const Case& c : cases) {
         const StrongParams save = StrongParamsForSave(c.file);

@@ -20,7 +20,8 @@ using Kind = ScriptedPrompts::Kind;
 const std::string kData = TORVANE_TEST_DATA "/strong/";
 constexpr char kWrongMessage[] = "\r\nこのファイルは違うパスワードで保存したファイルです！";
 constexpr char kCorruptMessage[] = "\r\nこのファイルは壊れているか、書き換えられています。";
-constexpr char kUnsupportedMessage[] = "\r\nこのファイルは、このバージョンのTorvaneでは読めない形式か設定で保存されています。";
+constexpr char kUnsupportedMessage[] =
+    "\r\nこのファイルは、このバージョンのTorvaneでは読めない形式か設定で保存されています。";
 
 std::string KnownPassword() {
     std::string password = ReadBytes(kData + "catalogue.password");
@@ -119,8 +120,8 @@ TEST_F(StrongListTest, KnownFilesLoadOrSayWhyNot) {
 
 // csv -> tvdx -> tvd -> csv without a byte changed, the records' order being the list's.
 TEST_F(StrongListTest, RecordsGoThroughEveryKindByteForByte) {
-    const std::string csv = folder_.File("in.csv"), tvdx = folder_.File("ストロング.TVDX"),
-                      tvd = folder_.File("b.tvd"), out = folder_.File("out.csv"), again = folder_.File("again.csv");
+    const std::string csv = folder_.File("in.csv"), tvdx = folder_.File("ストロング.TVDX"), tvd = folder_.File("b.tvd"),
+                      out = folder_.File("out.csv"), again = folder_.File("again.csv");
     WriteBytes(csv, ReadBytes(kData + "catalogue.csv"));
     TPassList& first = Fresh(csv, "");
     ASSERT_EQ(first.LoadFromFile(csv), LoadResult::Loaded);
@@ -191,7 +192,9 @@ TEST_F(StrongListTest, ACharacter26IsRefusedAsInAPlainFile) {
     TPassList& list = Fresh(file, "pw");
     TPassItem item;
     item.Title = "t";
-    item.Memo = "a\x1a" "b";
+    item.Memo =
+        "a\x1a"
+        "b";
     list.AddItem(item);
     EXPECT_FALSE(list.SaveToFile(file));
     EXPECT_EQ(list.LastSave().result, SaveResult::Unstorable);

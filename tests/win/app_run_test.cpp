@@ -76,8 +76,8 @@ protected:
         ASSERT_TRUE(CopyFileW(ToWide(built).c_str(), ToWide(folder_.ProgramPath()).c_str(), FALSE)) << built;
         // The libraries the program loads from its own folder.
         for (const char* library : {"libgcrypt-20.dll", "libgpg-error-0.dll"}) {
-            ASSERT_TRUE(CopyFileW(ToWide(BuildDir() + "\\" + library).c_str(), ToWide(folder_.File(library)).c_str(),
-                                  FALSE))
+            ASSERT_TRUE(
+                CopyFileW(ToWide(BuildDir() + "\\" + library).c_str(), ToWide(folder_.File(library)).c_str(), FALSE))
                 << library;
         }
     }

@@ -85,13 +85,14 @@ TEST(CliRunTest, JapaneseNamesAndPasswordsReachTheCommandWhole) {
     const std::string strong = folder.File("台帳.TVDX"), emojiStrong = folder.File("絵文字.tvdx");
     const std::string utf8File = folder.File("utf8.txt");
     wintest::WriteBytes(utf8File, "\xE9\x8D\xB5\xF0\x9F\x94\x91\n");
-    ASSERT_EQ(cli::kExitOk, cli::Run({"convert", plain, strong},
-                                     [&](const std::string&) -> std::optional<std::string> { return password; }, out,
-                                     err))
+    ASSERT_EQ(cli::kExitOk, cli::Run(
+                                {"convert", plain, strong},
+                                [&](const std::string&) -> std::optional<std::string> { return password; }, out, err))
         << err.str();
-    ASSERT_EQ(cli::kExitOk, cli::Run({"convert", "--new-password-file", utf8File, plain, emojiStrong},
-                                     [&](const std::string&) -> std::optional<std::string> { return std::nullopt; },
-                                     out, err))
+    ASSERT_EQ(cli::kExitOk,
+              cli::Run(
+                  {"convert", "--new-password-file", utf8File, plain, emojiStrong},
+                  [&](const std::string&) -> std::optional<std::string> { return std::nullopt; }, out, err))
         << err.str();
 
     const struct {

@@ -109,7 +109,9 @@ TEST_F(StrongFileWinTest, TheTvdPasswordDialogRefusesACharacterShiftJisCannotHol
             EXPECT_EQ(answerer.Seen(3).text.find(L"「\u00E0」"), 0u) << answerer.Seen(3).text;
             EXPECT_EQ(text, "aパスｶﾅＡb");
         } else {
-            EXPECT_EQ(text, "a\xC3\xA9" "b");
+            EXPECT_EQ(text,
+                      "a\xC3\xA9"
+                      "b");
         }
     }
 }
@@ -120,13 +122,14 @@ TEST_F(StrongFileWinTest, TheSettingsChangeAStrongFilesPasswordToAnyCharacters) 
     Start();
     List().AddItem(wintest::Record("", "Gamma"));
     {
-        ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, L"first"),
-                                Password(kConfirmCaption, L"first")});
+        ModalAnswerer answerer(
+            {Reply::Press(L"警告", IDOK), Password(kPasswordCaption, L"first"), Password(kConfirmCaption, L"first")});
         ASSERT_TRUE(form_->SaveDataFile(tvdx));
     }
     Reply settings = Reply::Press(L"オプション設定", IDOK);
     settings.setTexts = {{IDC_SETUP_PASSWORD, kWidePassword}};
-    ModalAnswerer answerer({settings, Password(L"確認のため新しいパスワードをもう一度入力してください", kWidePassword)});
+    ModalAnswerer answerer(
+        {settings, Password(L"確認のため新しいパスワードをもう一度入力してください", kWidePassword)});
     ShowSetupForm(Main(), *params_, &List());
     EXPECT_TRUE(answerer.Done());
     EXPECT_EQ(params_->Password, kUtf8Password);
