@@ -42,7 +42,7 @@ constexpr char kLineTooLong[] = "\r\n64MBを超える行があるため、読み
 constexpr char kOutOfMemory[] = "\r\nメモリが足りないため、読み込みを中止しました";
 constexpr char kCorrupt[] =
     "\r\nこのファイルは壊れているか、書き換えられています。\r\n"
-    "パスワードは正しいですが、内容を確かめられないため何も読み込みませんでした。ファイルはそのまま残してあります";
+    "何も読み込みませんでした。ファイルはそのまま残してあります";
 constexpr char kUnsupported[] =
     "\r\nこのファイルは、このバージョンのTorvaneでは読めない形式か設定で保存されています。\r\n"
     "何も読み込みませんでした。ファイルはそのまま残してあります";

@@ -109,13 +109,17 @@ TEST_F(StrongListTest, KnownFilesLoadOrSayWhyNot) {
             EXPECT_TRUE(prompts_.ShownNothing());
         }
     }
+    // A plain file under a strong file's name is no strong file, and no wrong password either.
+    const std::string renamed = folder_.File("renamed.tvdx");
+    WriteBytes(renamed, ReadBytes(kData + "catalogue.csv"));
+    EXPECT_EQ(Fresh(renamed, "x").LoadFromFile(renamed), LoadResult::Corrupt);
     // A damaged file is kept as it is before anything replaces it.
     const std::string damaged = folder_.File("damaged.tvdx");
     TPassList& list = Fresh(damaged, KnownPassword());
     list.LoadFromFile(damaged);
     EXPECT_FALSE(list.LoadCompleted());
     ASSERT_TRUE(list.SaveToFile(damaged));
-    EXPECT_EQ(folder_.Names().size(), 5u);  // the four files and the dated backup
+    EXPECT_EQ(folder_.Names().size(), 6u);  // the five files and the dated backup
 }
 
 // csv -> tvdx -> tvd -> csv without a byte changed, the records' order being the list's.
