@@ -132,13 +132,14 @@ void ReadLines(std::FILE* file, std::string_view given, TextEncoding encoding, I
         return;
     }
     std::string_view bytes = given;
-    if (file) lines.mapped = fileOps.MapRest(file);
-    if (!file) {
-    } else if (lines.mapped) {
-        bytes = lines.mapped->Bytes();
-    } else {
-        lines.error = ReadRest(file, lines.bytes, kMaxRecordLine);
-        bytes = lines.bytes;
+    if (file) {
+        lines.mapped = fileOps.MapRest(file);
+        if (lines.mapped) {
+            bytes = lines.mapped->Bytes();
+        } else {
+            lines.error = ReadRest(file, lines.bytes, kMaxRecordLine);
+            bytes = lines.bytes;
+        }
     }
     LineRules rules;
     rules.maxLine = kMaxRecordLine;
