@@ -2,8 +2,8 @@
 """From a person's seat: Torvane.exe is started under Wine from a folder of its own, its
 records are saved as a strong file through the menu (ファイル > 名前を付けて保存, the name typed,
 the new password typed twice), the program is closed, started again, the password typed into
-its prompt, which it takes without a word, and the records are in the file, which
-torvane-cli.exe opens with the same password. Keys and clicks go through the X display (xdotool);
+its prompt, which it takes without a word, and the records are there: listed in the window
+again, and in the file, which torvane-cli.exe opens with the same password. Keys and clicks go through the X display (xdotool);
 the windows are found with winctl.exe.
 
     strong_seat.py BUILD_DIR        (inside scripts/wine-session.sh)
@@ -37,6 +37,11 @@ def wait_window(build, title, seconds=60):
 def window_rect(build, title):
     out = wine(build, "winctl.exe", "show", title).stdout.decode().split()
     return [int(v) for v in out] if len(out) == 4 else None
+
+
+def rows(build):
+    out = wine(build, "winctl.exe", "rows", "Torvane (v.").stdout.decode().strip()
+    return int(out) if out.isdigit() else -1
 
 
 def keys(*names):
@@ -86,10 +91,11 @@ def main():
         with open(os.path.join(folder, "data.csv"), "wb") as f:
             f.write("".join(record(t) for t in TITLES).encode("cp932"))
         with open(os.path.join(folder, "Torvane.ini"), "wb") as f:
-            f.write(f"LASTOPEN={windows_folder}\\data.csv\r\nSAVEDIR={windows_folder}\\\r\n".encode("cp932"))
+            f.write(f"LASTOPEN={windows_folder}\\data.csv\r\nLASTNODE=Soft\r\nSAVEDIR={windows_folder}\\\r\n".encode("cp932"))
 
         program = start(build, folder)
         wait_window(build, "Torvane (v.")
+        assert rows(build) == len(TITLES), "the plain file's records are not listed"
         click_into(build, "Torvane (v.")
         keys("alt+f", "a")
         wait_window(build, "名前を付けて保存")
@@ -116,6 +122,8 @@ def main():
             assert wine(build, "winctl.exe", "wait", title, "2").returncode != 0, f"a {title} box after the password"
         with open(os.path.join(folder, "Torvane.ini"), "rb") as f:
             assert b"strong.tvdx" in f.read(), "the settings do not name the strong file"
+        # The folder the records are in is shown again, with every one of them.
+        assert rows(build) == len(TITLES), f"{rows(build)} rows in the list after the start"
         env = dict(os.environ, TORVANE_PASSWORD=PASSWORD)
         dump = subprocess.run(["wine", os.path.join(build, "torvane-cli.exe"), "dump", strong], env=env,
                               capture_output=True, timeout=90)

@@ -3,7 +3,10 @@
 //   winctl wait  TITLE-PREFIX [SECONDS]   exit 0 once a visible top-level window's title starts so
 //   winctl close TITLE-PREFIX [SECONDS]   posts WM_CLOSE to it and waits until it is gone
 //   winctl show  TITLE-PREFIX             prints the window's rectangle as "x y w h"
+//   winctl rows  TITLE-PREFIX             prints the row count of its first visible list view
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -33,6 +36,13 @@ HWND FindTopLevel(const std::wstring& prefix) {
     return search.found;
 }
 
+BOOL CALLBACK FindListView(HWND hwnd, LPARAM lParam) {
+    wchar_t name[64];
+    if (!IsWindowVisible(hwnd) || !GetClassNameW(hwnd, name, 64) || std::wcscmp(name, L"SysListView32") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hwnd;
+    return FALSE;
+}
+
 HWND WaitFor(const std::wstring& prefix, double seconds) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < seconds * 1000; Sleep(100)) {
         if (HWND hwnd = FindTopLevel(prefix)) return hwnd;
@@ -44,7 +54,7 @@ HWND WaitFor(const std::wstring& prefix, double seconds) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: winctl wait|close|show TITLE-PREFIX [SECONDS]\n");
+        std::fprintf(stderr, "usage: winctl wait|close|show|rows TITLE-PREFIX [SECONDS]\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -60,6 +70,14 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(hwnd, &r);
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (verb == L"rows") {
+        HWND list = nullptr;
+        EnumChildWindows(hwnd, FindListView, reinterpret_cast<LPARAM>(&list));
+        if (!list) return 1;
+        // A count needs no memory of ours in the other process.
+        std::printf("%ld\n", static_cast<long>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
         return 0;
     }
     if (verb == L"close") {
