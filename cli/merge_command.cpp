@@ -17,10 +17,10 @@ constexpr char kUsage[] =
     "title, user ID, password and company) that differs is taken from B only when B's last change\n"
     "is on a later day, kept from A when A's is later, and kept twice when both changed on the same\n"
     "day: B's copy then gets \" (競合)\" after its title. Each such record is listed on standard\n"
-    "error. Records deleted from one copy stay. OUT is protected when its name ends in \".tvd\"\n"
-    "(under G, else the same password) and is replaced only when every record was written; it\n"
-    "cannot be A or B. Lines of A or B that hold no record are named, and nothing is written\n"
-    "unless --skip-damaged is given.\n"
+    "error. Records deleted from one copy stay. OUT is protected when its name ends in \".tvd\",\n"
+    "strong when in \".tvdx\" (under G, else the same password), and is replaced only when every\n"
+    "record was written; it cannot be A or B. Lines of A or B that hold no record are named, and\n"
+    "nothing is written unless --skip-damaged is given.\n"
     "Exit status: 0 done, 2 usage error or no password, 3 wrong password, 4 file or data error.\n";
 constexpr char kConflictMark[] = " (競合)";
 
