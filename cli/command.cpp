@@ -330,12 +330,13 @@ int Catalogue::Save(const std::string& file, const std::string& password) {
     const SaveReport& report = list_->LastSave();
     // The save looks for such a record before it touches anything.
     if (report.result == SaveResult::Unstorable && list_->IsValidIndex(report.item)) {
-        return Fail(ctx_, kExitFileError,
-                    file + ": record \"" + ctx_.text(FullTitle(list_->Item(report.item))) + "\"" +
-                        (list_->Encrypted && !list_->Strong
-                             ? " holds a character 0 (NUL), which a protected data file cannot store"
-                             : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
-                               "write a .tvd file instead"));
+        return Fail(
+            ctx_, kExitFileError,
+            file + ": record \"" + ctx_.text(FullTitle(list_->Item(report.item))) + "\"" +
+                (list_->Encrypted && !list_->Strong
+                     ? " holds a character 0 (NUL), which a protected data file cannot store"
+                     : std::string(" holds a character 26 (Ctrl+Z), which a ") + (list_->Strong ? "strong" : "plain") +
+                           " data file cannot store; write a .tvd file instead"));
     }
     std::string detail = ctx_.text(report.detail);
     if (report.result == SaveResult::BackupError) detail = "cannot keep a backup " + report.backupName + ": " + detail;

@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "store/sjis.h"
+#include "store/strong_file.h"
 
 namespace torvane::cli {
 
@@ -45,8 +46,9 @@ int RunConvert(Context& ctx, const std::vector<std::string>& args) {
                     out + ": " + RecordName(ctx, list, unstorable) +
                         (protectedOut ? " holds a character 0 (NUL), which a protected data file cannot store; "
                                         "remove it, or convert to a plain file instead"
-                                      : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
-                                        "convert to a .tvd file instead"));
+                                      : std::string(" holds a character 26 (Ctrl+Z), which a ") +
+                                            (IsStrongFileName(out) ? "strong" : "plain") +
+                                            " data file cannot store; convert to a .tvd file instead"));
     }
     if (const int code = catalogue.Save(out, newPassword)) return code;
     // Told to skip them: the skipped lines are named, and the conversion has done its work.

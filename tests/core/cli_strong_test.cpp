@@ -67,6 +67,20 @@ TEST_F(CliStrongTest, ConvertGoesBetweenEveryKindWithoutLosingAByte) {
     EXPECT_EQ(plain.View(), listtest::ReadBytes(direct));
 }
 
+// A character 26 would end the sealed text as it ends a plain file: refused, nothing written.
+TEST_F(CliStrongTest, ARecordWithACharacter26IsNotConvertedToAStrongFile) {
+    TPassItem item = Record("", "Ctrl");
+    item.Memo =
+        "a\x1a"
+        "b";
+    const std::string in = Save("in.tvd", {item}, "pw"), out = folder_.File("out.tvdx");
+    env_["TORVANE_PASSWORD"] = "pw";
+    const Result r = Run({"convert", in, out});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("which a strong data file cannot store"), std::string::npos) << r.err;
+    EXPECT_FALSE(listtest::FileExists(out));
+}
+
 // The password of a .tvd is Shift_JIS; the same password file writes a .tvdx that opens with
 // the same characters typed, whose key is their UTF-8.
 TEST_F(CliStrongTest, AShiftJisPasswordSealsUnderItsUtf8) {
