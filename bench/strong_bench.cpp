@@ -3,14 +3,18 @@
 //   - a 1,000-record .tvdx with the default parameters dumped: goal under 1 s, the key
 //     derivation's time printed beside it;
 //   - the 100,000-record sample catalogue saved (convert from .csv) and loaded (dump) as .tvdx and
-//     as .tvd: goal, the .tvdx minus one key derivation at least as fast as the .tvd;
+//     as .tvd: goal, the .tvdx minus one key derivation at least as fast as the .tvd, judged on
+//     rounds that time the three back to back;
 //   - a header asking for 4 GiB refused: no key derived, so microseconds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/rate_reporter.h"
 #include "bench/sample_catalogue.h"
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kSmallRecords = 1000;
 constexpr double kSmallGoalMs = 1000;
+constexpr int kRounds = 5;
 
 struct Files {
     std::string folder, plain, protect, strong, small, out, cli;
@@ -35,6 +40,13 @@ std::string Quote(const std::string& text) {
 
 bool Shell(const std::string& command) {
     return std::system(command.c_str()) == 0;
+}
+
+template <class Work>
+double MillisecondsOf(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 const Files& BenchFiles() {
@@ -135,23 +147,43 @@ void PrintSummary(const RateReporter& times) {
         "%d-record .tvdx dump: %.1f ms (key derivation 64 MiB, 3 iterations, 2 lanes: %.1f ms), goal < %.0f "
         "ms: %s\n",
         kSmallRecords, small, kdf, kSmallGoalMs, small > 0 && small < kSmallGoalMs ? "met" : "NOT MET");
+    // The goal is judged on rounds that time the key derivation, the .tvdx command and the .tvd
+    // command one right after another: measured apart, they meet a shared machine at different
+    // speeds. The median of the rounds' ratios counts.
+    const Files& f = BenchFiles();
     const struct {
         const char* label;
-        const char* strong;
-        const char* lined;
-    } pairs[] = {{"save", "BM_CliSaveStrong", "BM_CliSaveProtected"},
-                 {"load", "BM_CliLoadStrong", "BM_CliLoadProtected"}};
+        const char* strongMean;
+        const char* linedMean;
+        std::string strong, lined;
+    } pairs[] = {
+        {"save", "BM_CliSaveStrong", "BM_CliSaveProtected",
+         Quote(f.cli) + " convert " + Quote(f.plain) + " " + Quote(f.out + ".tvdx"),
+         Quote(f.cli) + " convert " + Quote(f.plain) + " " + Quote(f.out + ".tvd")},
+        {"load", "BM_CliLoadStrong", "BM_CliLoadProtected", Quote(f.cli) + " dump " + Quote(f.strong) + " >/dev/null",
+         Quote(f.cli) + " dump " + Quote(f.protect) + " >/dev/null"}};
     for (const auto& p : pairs) {
-        const double strong = times.FindWallMs(p.strong), lined = times.FindWallMs(p.lined);
-        if (strong <= 0 || lined <= 0 || kdf <= 0) {
-            std::printf("%d records %s: n/a\n", bench::kRecords, p.label);
-            continue;
+        std::printf("%d records %s, means of the runs above: .tvdx %.1f ms, .tvd %.1f ms\n", bench::kRecords, p.label,
+                    times.FindWallMs(p.strongMean), times.FindWallMs(p.linedMean));
+        if (!f.ok) continue;
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const double key = MillisecondsOf([] {
+                std::string file;
+                SealStrong("", bench::kPassword, StrongParams(), file);
+            });
+            const double strong = MillisecondsOf([&] { Shell(p.strong); });
+            const double lined = MillisecondsOf([&] { Shell(p.lined); });
+            ratios.push_back(lined / std::max(strong - key, 1.0));
+            std::printf("  round %d: .tvdx %.1f ms minus key derivation %.1f ms = %.1f ms; .tvd %.1f ms; %.2fx\n",
+                        round + 1, strong, key, strong - key, lined, ratios.back());
         }
-        const double ratio = lined / (strong - kdf);
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
         std::printf(
-            "%d records %s: .tvdx %.1f ms, minus key derivation %.1f ms; .tvd %.1f ms; %.2fx the .tvd's speed, "
-            "goal >= 1: %s\n",
-            bench::kRecords, p.label, strong, strong - kdf, lined, ratio, ratio >= 1 ? "met" : "NOT MET");
+            "%d records %s: the .tvdx without its key derivation at %.2fx the .tvd's speed (median of %d "
+            "rounds), goal >= 1: %s\n",
+            bench::kRecords, p.label, median, kRounds, median >= 1 ? "met" : "NOT MET");
     }
 }
 
