@@ -9,6 +9,7 @@
 #include "app/money_summary.h"
 #include "app/startup_trace_win.h"
 #include "store/sjis.h"
+#include "store/strong_file.h"
 #include "win/exceptions_win.h"
 #include "win/file_dialog.h"
 #include "win/message_box.h"
@@ -40,7 +41,9 @@ std::string FolderOf(const std::string& path) {
 
 win::FileDialogOptions DataFileDialog(bool withAllFiles, const std::string& initialDir) {
     win::FileDialogOptions options;
-    options.filters = {{L"Torvaneファイル(*.tvd)", L"*.tvd"}, {L"CSVファイル", L"*.csv"}};
+    options.filters = {{L"Torvaneファイル(*.tvd)", L"*.tvd"},
+                       {L"Torvane 強力暗号化ファイル(*.tvdx)", L"*.tvdx"},
+                       {L"CSVファイル", L"*.csv"}};
     if (withAllFiles) options.filters.push_back({L"全て", L"*.*"});
     options.defaultExt = L"tvd";
     options.initialDir = initialDir;
@@ -71,7 +74,7 @@ void TMainForm::OpenDataFile(const std::string& fileName) {
         ClearMiniToolItems();
         passList_->Clear();
         passList_->Modified = false;
-        if (IsProtectedFileName(fileName)) params_.Password.clear();
+        if (IsProtectedFileName(fileName) || IsStrongFileName(fileName)) params_.Password.clear();
     }
     CurrentFile = fileName;
     LoadDataFile();
@@ -137,8 +140,11 @@ void TMainForm::SaveAs2Click() {
 }
 
 void TMainForm::SetFileMode(const std::string& fileName) {
-    passList_->Password = params_.Password;
-    passList_->Encrypted = IsProtectedFileName(fileName);
+    const bool wasStrong = passList_->Strong;
+    passList_->SetFileKind(fileName);
+    // The password held is for the kind of file last read or written. A strong file takes a new
+    // one, typed twice, when it is first saved, and a .tvd never gets a strong file's UTF-8.
+    passList_->Password = passList_->Strong == wasStrong ? params_.Password : std::string();
     // Another protected file may have been saved under another password than the one held.
     passList_->AskOnWrongPassword = true;
 }

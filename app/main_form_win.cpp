@@ -9,6 +9,8 @@
 #include "editor/prop_form_win.h"
 #include "res/resource.h"
 #include "settings/file_name.h"
+#include "store/sjis.h"
+#include "store/strong_file.h"
 #include "win/exceptions_win.h"
 #include "win/text.h"
 
@@ -262,8 +264,14 @@ void TMainForm::StatusActionExecute() {
     actions_[kCmdStatusAction].SetChecked(StatusBarVisible());
 }
 
+// The kind of file in front of its name: whether the records on the disk are protected, and
+// how strongly, is what a user asks before sending the file anywhere.
 void TMainForm::ShowFileName() {
-    SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(win::ToWide(CurrentFile).c_str()));
+    const wchar_t* kind = IsStrongFileName(CurrentFile)      ? L"[強力暗号化] "
+                          : IsProtectedFileName(CurrentFile) ? L"[暗号化] "
+                                                             : L"[暗号化なし] ";
+    const std::wstring text = kind + win::ToWide(CurrentFile);
+    SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TMainForm::ShowStatusMessage(const std::string& text) {

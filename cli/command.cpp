@@ -5,6 +5,7 @@
 
 #include "cli/sjis_utf8.h"
 #include "store/sjis.h"
+#include "store/strong_file.h"
 #include "store/text_file.h"
 
 namespace torvane::cli {
@@ -14,11 +15,33 @@ constexpr char kPasswordVariable[] = "TORVANE_PASSWORD";
 constexpr size_t kMaxPasswordFile = 64 * 1024;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || i + n > text.size()) return false;
+        for (size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// A strong file's key is the UTF-8 of the password. A password given in Shift_JIS (the
+// environment on Windows, or the password file of a .tvd) is taken as the same characters, so a
+// file converted from a .tvd opens with the password the program's dialog is typed with.
+std::string PasswordFor(const std::string& file, const std::string& password) {
+    if (!IsStrongFileName(file) || IsUtf8(password)) return password;
+    std::string utf8;
+    return AppendSjisAsUtf8(password, utf8) ? utf8 : password;
+}
+
 // Loads file into list without any prompt: 0, or the exit code after a message.
 int LoadDataFile(Context& ctx, TPassList& list, const std::string& file, const std::string& password) {
     if (!ctx.fileOps.FileExists(file)) return Fail(ctx, kExitFileError, file + ": no such file");
-    list.Encrypted = IsProtectedFileName(file);
-    list.Password = list.Encrypted ? password : std::string();
+    list.SetFileKind(file);
+    list.Password = list.Encrypted ? PasswordFor(file, password) : std::string();
     list.LoadFromFile(file);
     const LoadReport& report = list.LastLoad();
     switch (report.result) {
@@ -43,6 +66,12 @@ int LoadDataFile(Context& ctx, TPassList& list, const std::string& file, const s
             return Fail(ctx, kExitFileError, file + ": a line is longer than 64 MB; the file was not read");
         case LoadResult::OutOfMemory:
             return Fail(ctx, kExitFileError, file + ": not enough memory to read the file");
+        case LoadResult::Corrupt:
+            return Fail(ctx, kExitFileError, file + ": the file is damaged or was altered; nothing was read");
+        case LoadResult::Unsupported:
+            return Fail(
+                ctx, kExitFileError,
+                file + ": the file was made by a newer version or with limits this one refuses; nothing was read");
     }
     return Fail(ctx, kExitFileError, file + ": cannot read");
 }
@@ -199,6 +228,10 @@ bool ParseCount(const std::string& text, int& value) {
     return true;
 }
 
+bool NeedsPassword(const std::string& file) {
+    return IsProtectedFileName(file) || IsStrongFileName(file);
+}
+
 int MissingPassword(Context& ctx, const std::string& file, bool output) {
     return Fail(ctx, kExitUsage,
                 file + " is protected: give its password with " + (output ? "--new-password-file, " : "") +
@@ -278,7 +311,7 @@ Catalogue::~Catalogue() {
 }
 
 int Catalogue::Load(const std::string& file, const std::string& password) {
-    if (IsProtectedFileName(file) && password.empty()) return MissingPassword(ctx_, file, false);
+    if (NeedsPassword(file) && password.empty()) return MissingPassword(ctx_, file, false);
     file_ = file;
     return LoadDataFile(ctx_, *list_, file, password);
 }
@@ -290,18 +323,20 @@ int Catalogue::Finish(int code, const std::string& outcome) {
 }
 
 int Catalogue::Save(const std::string& file, const std::string& password) {
-    list_->Encrypted = IsProtectedFileName(file);
-    list_->Password = list_->Encrypted ? password : std::string();
+    list_->SetFileKind(file);
+    list_->Password = list_->Encrypted ? PasswordFor(file, password) : std::string();
     if (list_->Encrypted && password.empty()) return MissingPassword(ctx_, file, true);
     if (list_->SaveToFile(file)) return kExitOk;
     const SaveReport& report = list_->LastSave();
     // The save looks for such a record before it touches anything.
     if (report.result == SaveResult::Unstorable && list_->IsValidIndex(report.item)) {
-        return Fail(ctx_, kExitFileError,
-                    file + ": record \"" + ctx_.text(FullTitle(list_->Item(report.item))) + "\"" +
-                        (list_->Encrypted ? " holds a character 0 (NUL), which a protected data file cannot store"
-                                          : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
-                                            "write a .tvd file instead"));
+        return Fail(
+            ctx_, kExitFileError,
+            file + ": record \"" + ctx_.text(FullTitle(list_->Item(report.item))) + "\"" +
+                (list_->Encrypted && !list_->Strong
+                     ? " holds a character 0 (NUL), which a protected data file cannot store"
+                     : std::string(" holds a character 26 (Ctrl+Z), which a ") + (list_->Strong ? "strong" : "plain") +
+                           " data file cannot store; write a .tvd file instead"));
     }
     std::string detail = ctx_.text(report.detail);
     if (report.result == SaveResult::BackupError) detail = "cannot keep a backup " + report.backupName + ": " + detail;

@@ -91,6 +91,9 @@ bool ParseCount(const std::string& text, int& value);
 // exit code when it cannot be read or is unusable.
 int ReadPassword(Context& ctx, const std::optional<std::string>& file, std::string& password);
 
+// A file that needs a password: a protected (".tvd") or a strong (".tvdx", any case) one.
+bool NeedsPassword(const std::string& file);
+
 // The usage error for a protected file named without a password; an output file may take its
 // password from --new-password-file too.
 int MissingPassword(Context& ctx, const std::string& file, bool output);

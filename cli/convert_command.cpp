@@ -1,8 +1,9 @@
-// torvane-cli convert: a data file written again, plain or protected as the output's name says.
+// torvane-cli convert: a data file written again, plain, protected or strong as the output's name says.
 #include <string>
 
 #include "cli/commands.h"
 #include "store/sjis.h"
+#include "store/strong_file.h"
 
 namespace torvane::cli {
 
@@ -28,9 +29,10 @@ int RunConvert(Context& ctx, const std::vector<std::string>& args) {
         if (const int code = ReadPassword(ctx, parsed.Value("new-password-file"), newPassword)) return code;
     }
     // Both passwords are asked for before anything is read.
-    if (IsProtectedFileName(in) && password.empty()) return MissingPassword(ctx, in, false);
+    if (NeedsPassword(in) && password.empty()) return MissingPassword(ctx, in, false);
+    if (NeedsPassword(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
+    // A strong file holds a plain file's bytes, with a plain file's limits.
     const bool protectedOut = IsProtectedFileName(out);
-    if (protectedOut && newPassword.empty()) return MissingPassword(ctx, out, true);
     Catalogue catalogue(ctx);
     if (const int code = catalogue.Load(in, password)) return code;
     if (catalogue.Damaged() && !parsed.Has("skip-damaged")) {
@@ -44,8 +46,9 @@ int RunConvert(Context& ctx, const std::vector<std::string>& args) {
                     out + ": " + RecordName(ctx, list, unstorable) +
                         (protectedOut ? " holds a character 0 (NUL), which a protected data file cannot store; "
                                         "remove it, or convert to a plain file instead"
-                                      : " holds a character 26 (Ctrl+Z), which a plain data file cannot store; "
-                                        "convert to a .tvd file instead"));
+                                      : std::string(" holds a character 26 (Ctrl+Z), which a ") +
+                                            (IsStrongFileName(out) ? "strong" : "plain") +
+                                            " data file cannot store; convert to a .tvd file instead"));
     }
     if (const int code = catalogue.Save(out, newPassword)) return code;
     // Told to skip them: the skipped lines are named, and the conversion has done its work.

@@ -18,10 +18,10 @@ constexpr char kUsage[] =
     "title, user ID, password and company) that differs is taken from B only when B's last change\n"
     "is on a later day, kept from A when A's is later, and kept twice when both changed on the same\n"
     "day: B's copy then gets \" (競合)\" after its title. Each such record is listed on standard\n"
-    "error. Records deleted from one copy stay. OUT is protected when its name ends in \".tvd\"\n"
-    "(under G, else the same password) and is replaced only when every record was written; it\n"
-    "cannot be A or B. Lines of A or B that hold no record are named, and nothing is written\n"
-    "unless --skip-damaged is given.\n"
+    "error. Records deleted from one copy stay. OUT is protected when its name ends in \".tvd\",\n"
+    "strong when in \".tvdx\" (under G, else the same password), and is replaced only when every\n"
+    "record was written; it cannot be A or B. Lines of A or B that hold no record are named, and\n"
+    "nothing is written unless --skip-damaged is given.\n"
     "With --base, BASE is the copy A and B both started from, and the merge goes by what each\n"
     "changed since: a record changed in B only is taken from B, one changed in A only stays, one\n"
     "changed in both is kept twice (B's copy titled \" (競合)\"), a record deleted in B and unchanged\n"
@@ -108,7 +108,7 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
     if (parsed.Has("new-password-file")) {
         if (const int code = ReadPassword(ctx, parsed.Value("new-password-file"), newPassword)) return code;
     }
-    if (IsProtectedFileName(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
+    if (NeedsPassword(out) && newPassword.empty()) return MissingPassword(ctx, out, true);
     Catalogue merged(ctx);
     if (const int code = merged.Load(a, password)) return code;
     Catalogue other(ctx);

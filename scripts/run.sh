@@ -22,6 +22,8 @@ screenshot_only=0
 
 mkdir -p "$home_dir"
 cp "$build/Torvane.exe" "$home_dir/Torvane.exe"
+# libgcrypt, which the program loads from its own folder.
+cp "$build/libgcrypt-20.dll" "$build/libgpg-error-0.dll" "$home_dir/"
 # The manual beside the program, where its help command looks for it.
 cp "$build/Torvane.chm" "$home_dir/Torvane.chm"
 

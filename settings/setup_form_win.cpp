@@ -54,7 +54,8 @@ constexpr SpinSpec kSpins[] = {
 
 }  // namespace
 
-TSetupForm::TSetupForm(TInitParam& params) : Dialog(IDD_SETUPFORM), params_(params) {}
+TSetupForm::TSetupForm(TInitParam& params, PasswordText passwordText)
+    : Dialog(IDD_SETUPFORM), params_(params), passwordText_(passwordText) {}
 
 bool TSetupForm::OnInitDialog() {
     CreateSpins();
@@ -116,13 +117,22 @@ void TSetupForm::FormCreate() {
     SetChecked(IDC_SETUP_ADDENTER, params_.AddEnter);
     SetSpin(IDC_SETUP_ALERMDATE, params_.AlermDate);
     SetChecked(IDC_SETUP_WINDOWHIDE, params_.StartFor);
-    win::SetWindowTextSjis(Item(IDC_SETUP_PASSWORD), params_.Password);
+    SetPasswordText(Item(IDC_SETUP_PASSWORD), params_.Password, passwordText_);
     SetChecked(IDC_SETUP_NOTIFYITEM, params_.NotifyTop);
 }
 
 void TSetupForm::OnOK() {
+    if (!PasswordAcceptable()) return;
     OkBtnClick();
     Dialog::OnOK();
+}
+
+bool TSetupForm::PasswordAcceptable() {
+    const std::wstring refused = RefusedPasswordCharacter(Item(IDC_SETUP_PASSWORD), passwordText_);
+    if (refused.empty()) return true;
+    TellRefusedPasswordCharacter(Handle(), refused, passwordText_);
+    SetFocus(Item(IDC_SETUP_PASSWORD));
+    return false;
 }
 
 void TSetupForm::OkBtnClick() {
@@ -132,7 +142,7 @@ void TSetupForm::OkBtnClick() {
     params_.AddEnter = Checked(IDC_SETUP_ADDENTER);
     params_.AlermDate = SpinValue(IDC_SETUP_ALERMDATE);
     params_.StartFor = Checked(IDC_SETUP_WINDOWHIDE);
-    TakePassword(win::GetWindowTextSjis(Item(IDC_SETUP_PASSWORD)));
+    TakePassword(GetPasswordText(Item(IDC_SETUP_PASSWORD), passwordText_));
     params_.NotifyTop = Checked(IDC_SETUP_NOTIFYITEM);
 }
 
@@ -142,6 +152,7 @@ void TSetupForm::TakePassword(const std::string& typed) {
     if (typed == params_.Password) return;
     std::string again;
     TPassForm confirm;
+    confirm.textKind = passwordText_;
     if (!ShowPasswordDialog(confirm, kConfirmCaption, again)) return;
     if (again != typed) {
         win::ShowWarning(Handle(), kPasswordMismatch);
@@ -152,7 +163,7 @@ void TSetupForm::TakePassword(const std::string& typed) {
 }
 
 INT_PTR ShowSetupForm(HWND owner, TInitParam& params, TPassList* records) {
-    TSetupForm form(params);
+    TSetupForm form(params, records && records->Strong ? PasswordText::Utf8 : PasswordText::ShiftJis);
     const INT_PTR result = form.ShowModal(owner);
     if (result == IDOK && form.PasswordChanged() && records) records->Modified = true;
     return result;

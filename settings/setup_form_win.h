@@ -8,6 +8,7 @@
 #include <string>
 
 #include "settings/init_param.h"
+#include "store/platform.h"
 #include "win/dialog.h"
 #include "win/font.h"
 
@@ -17,7 +18,8 @@ class TPassList;
 
 class TSetupForm : public win::Dialog {
 public:
-    explicit TSetupForm(TInitParam& params);
+    // passwordText: the kind of the open data file's password (UTF-8 for a strong file).
+    explicit TSetupForm(TInitParam& params, PasswordText passwordText = PasswordText::ShiftJis);
 
     // After OK: the password was changed, typed twice alike.
     bool PasswordChanged() const { return passwordChanged_; }
@@ -32,6 +34,8 @@ protected:
     void OnOK() override;
 
 private:
+    // False, after telling the user, when the password holds a character its file cannot use.
+    bool PasswordAcceptable();
     void FormCreate();
     void OkBtnClick();
     // The new password once it was confirmed; otherwise the held one stays, with a message
@@ -45,6 +49,7 @@ private:
     void SetChecked(int id, bool checked);
 
     TInitParam& params_;
+    PasswordText passwordText_;
     bool passwordChanged_ = false;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 };

@@ -12,6 +12,9 @@
 
 #include "store/crypt.h"
 #include "store/parallel_for.h"
+#include "store/secret.h"
+#include "store/sjis.h"
+#include "store/strong_file.h"
 #include "store/text_file.h"
 
 namespace torvane {
@@ -37,10 +40,17 @@ constexpr char kDamagedAfter[] =
     "）。\r\nこれらの行を除いて読み込みました。上書き保存するときは、元のファイルをバックアップとして残します";
 constexpr char kLineTooLong[] = "\r\n64MBを超える行があるため、読み込みを中止しました";
 constexpr char kOutOfMemory[] = "\r\nメモリが足りないため、読み込みを中止しました";
+constexpr char kCorrupt[] =
+    "\r\nこのファイルは壊れているか、書き換えられています。\r\n"
+    "何も読み込みませんでした。ファイルはそのまま残してあります";
+constexpr char kUnsupported[] =
+    "\r\nこのファイルは、このバージョンのTorvaneでは読めない形式か設定で保存されています。\r\n"
+    "何も読み込みませんでした。ファイルはそのまま残してあります";
 constexpr size_t kDamagedShown = 20;
 constexpr char kBackupFailedBefore[] = "バックアップ ";
 constexpr char kBackupFailedAfter[] = " を作成できないため保存を中止しました。\r\n";
 constexpr char kEndOfFileMark = 26;
+constexpr char kSealFailed[] = "暗号化できませんでした（メモリ不足）";
 constexpr int kMaxBackupTries = 1000;
 // Records formatted and enciphered at a time when saving, and the fewest worth a thread.
 constexpr size_t kSaveChunk = 8192;
@@ -97,9 +107,14 @@ bool LinesInChunks(size_t count, BeforeChunk&& beforeChunk, MakeLineWriter&& mak
             }
         });
         for (size_t p = 0; p < parts; ++p) {
-            if (!emit(texts[p])) return false;
+            if (!emit(texts[p])) {
+                for (std::string& text : texts) WipeString(text);
+                return false;
+            }
         }
     }
+    // The texts held records' passwords; their memory goes back to the heap now.
+    for (std::string& text : texts) WipeString(text);
     return true;
 }
 
@@ -383,25 +398,30 @@ void TPassList::MarkItemChanged(const TPassItem* item) {
 bool TPassList::AskPassword(const std::string& message, bool confirm) {
     if (!Encrypted || !Password.empty()) return true;
     prompts_.Warning(message);
+    const PasswordText kind = Strong ? PasswordText::Utf8 : PasswordText::ShiftJis;
     for (;;) {
-        const std::unique_ptr<IPasswordDialog> dialog = prompts_.CreatePasswordDialog();
+        const std::unique_ptr<IPasswordDialog> dialog = prompts_.CreatePasswordDialog(kind);
         do {
             std::string text;
             if (!dialog->Show(kPasswordCaption, text)) {
-                Password.clear();
+                WipeString(Password);
                 return false;
             }
+            WipeString(Password);
             Password = text;
+            WipeString(text);
         } while (Password.empty());
         if (!confirm) return true;
         // A mistyped new password would lock the user out of the file for good.
         std::string again;
-        if (!prompts_.CreatePasswordDialog()->Show(kConfirmCaption, again)) {
-            Password.clear();
+        if (!prompts_.CreatePasswordDialog(kind)->Show(kConfirmCaption, again)) {
+            WipeString(Password);
             return false;
         }
-        if (again == Password) return true;
-        Password.clear();
+        const bool same = again == Password;
+        WipeString(again);
+        if (same) return true;
+        WipeString(Password);
         prompts_.Warning(kPasswordMismatch);
     }
 }
@@ -409,6 +429,7 @@ bool TPassList::AskPassword(const std::string& message, bool confirm) {
 LoadResult TPassList::LoadFromFile(const std::string& fileName) {
     Clear();
     lastLoad_ = LoadReport();
+    strongParams_ = StrongParams();
     const bool handedIn = Encrypted && !Password.empty();
     if (!fileOps_.FileExists(fileName)) {
         lastLoad_.result = LoadResult::NoFile;
@@ -508,6 +529,10 @@ Notice LoadNotice(const std::string& fileName, const LoadReport& report) {
             return {Notice::Error, fileName + kLineTooLong};
         case LoadResult::OutOfMemory:
             return {Notice::Error, fileName + kOutOfMemory};
+        case LoadResult::Corrupt:
+            return {Notice::Error, fileName + kCorrupt};
+        case LoadResult::Unsupported:
+            return {Notice::Error, fileName + kUnsupported};
     }
     return {};
 }
@@ -518,7 +543,7 @@ Notice SaveNotice(const std::string& fileName, const SaveReport& report, const T
         case SaveResult::Cancelled:
             return {};
         case SaveResult::Unstorable: {
-            const bool encrypted = list.Encrypted;
+            const bool encrypted = list.Encrypted && !list.Strong;
             const std::string title = list.IsValidIndex(report.item) ? TitleForMessage(list.Item(report.item).Title) : "";
             return {Notice::Error, "「" + title + "」" + (encrypted ? kUnstorableProtected : kUnstorablePlain)};
         }
@@ -574,7 +599,9 @@ SaveReport TPassList::WriteFile(const std::string& fileName) {
     // after it. Enciphered, a character 0 would cut its block short when deciphered, and the line
     // would then fail the password check. Each file kind holds the other character.
     SaveReport report;
-    const int unstorable = FirstUnstorableItem(Encrypted);
+    // A strong file seals the bytes of a plain one, with a plain file's limits.
+    const bool lineCipher = Encrypted && !Strong;
+    const int unstorable = FirstUnstorableItem(lineCipher);
     if (unstorable >= 0) {
         report.result = SaveResult::Unstorable;
         report.item = unstorable;
@@ -589,6 +616,13 @@ SaveReport TPassList::WriteFile(const std::string& fileName) {
     if (!writer.Open(fileName, report.detail)) {
         report.result = SaveResult::CreateError;
         return report;
+    }
+    if (Strong) {
+        if (!WriteStrong(writer, report)) {
+            writer.Abandon();
+            return report;
+        }
+        return CommitSave(fileName, writer, report);
     }
     TCrypt crypt;
     crypt.SetKey(Password);
@@ -625,6 +659,11 @@ SaveReport TPassList::WriteFile(const std::string& fileName) {
         report.result = SaveResult::WriteError;
         return report;
     }
+    return CommitSave(fileName, writer, report);
+}
+
+// The finished file takes the place of the old one.
+SaveReport TPassList::CommitSave(const std::string& fileName, AtomicFileWriter& writer, SaveReport& report) {
     // The file about to be replaced may hold more than this list, which then is only the part
     // of it that could be read: keep it whole before it goes.
     if (incompleteFiles_.count(fileName) != 0 && fileOps_.FileExists(fileName) && !KeepBackup(fileName, report)) {
@@ -638,6 +677,34 @@ SaveReport TPassList::WriteFile(const std::string& fileName) {
         return report;
     }
     return report;
+}
+
+// Seals the records as a plain file writes them, piece by piece as they are formatted, so the
+// whole text is never in memory at once; a failure is put in report.
+bool TPassList::WriteStrong(AtomicFileWriter& writer, SaveReport& report) {
+    StrongSealer sealer;
+    std::string bytes;
+    bool sealed = sealer.Begin(Password, StrongParamsForSave(strongParams_), bytes);
+    bool written = sealed && writer.Write(bytes, report.detail);
+    if (written) {
+        written = WritePlainText([&](const std::string& text) {
+            sealed = sealer.Seal(text, bytes);
+            return sealed && writer.Write(bytes, report.detail);
+        });
+    }
+    if (written) {
+        sealed = sealer.Finish(bytes);
+        written = sealed && writer.Write(bytes, report.detail);
+    }
+    if (written && writer.Finish(report.detail)) return true;
+    report.result = SaveResult::WriteError;
+    if (!sealed) report.detail = kSealFailed;
+    return false;
+}
+
+void TPassList::SetFileKind(const std::string& fileName) {
+    Strong = IsStrongFileName(fileName);
+    Encrypted = Strong || IsProtectedFileName(fileName);
 }
 
 bool TPassList::KeepBackup(const std::string& fileName, SaveReport& report) {

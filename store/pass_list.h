@@ -12,6 +12,8 @@
 
 #include "store/pass_item.h"
 #include "store/platform.h"
+#include "store/strong_file.h"
+#include "store/text_file.h"
 
 namespace torvane {
 
@@ -28,6 +30,8 @@ enum class LoadResult {
     LineTooLong,    // a line longer than kMaxRecordLine stopped the load; the records before are kept
     OutOfMemory,    // the file needs more memory than there is; the records before are kept
     Converted,      // a Unicode file, every line read; the next save writes Shift_JIS over it
+    Corrupt,        // a strong file whose seal does not hold (changed or cut short); nothing is read
+    Unsupported,    // a strong file made for another version or with limits this one refuses; nothing is read
 };
 
 // The last load's outcome, with what a message about it needs.
@@ -124,8 +128,14 @@ public:
         return lastLoad_.result == LoadResult::Loaded || lastLoad_.result == LoadResult::NoFile;
     }
 
+    // Sets Encrypted and Strong for the kind of file the name gives: ".tvd" protected line by
+    // line, ".tvdx" (any letter case) strong, anything else plain.
+    void SetFileKind(const std::string& fileName);
+
     bool Modified = false;
     bool Encrypted = true;
+    // A strong file (Encrypted too): sealed whole, and Password is the UTF-8 of what was typed.
+    bool Strong = false;
     std::string Password;
     // A password handed in that opens no line of the file is asked for (the file was saved
     // under another one) instead of being refused at once. Off for callers that cannot ask.
@@ -134,6 +144,12 @@ public:
 private:
     LoadReport ReadFile(const std::string& fileName);
     LoadReport ReadRecords(std::FILE* file);
+    // A strong file's records, or why there are none.
+    LoadReport ReadStrongRecords(std::FILE* file);
+    // The records of a file's bytes, split into lines: lineCipher for a protected (.tvd) file.
+    LoadReport TakeRecords(std::FILE* file, std::string_view plain, bool lineCipher);
+    bool WriteStrong(AtomicFileWriter& writer, SaveReport& report);
+    SaveReport CommitSave(const std::string& fileName, AtomicFileWriter& writer, SaveReport& report);
     SaveReport WriteFile(const std::string& fileName);
     bool KeepBackup(const std::string& fileName, SaveReport& report);
     void Show(const Notice& notice);
@@ -155,6 +171,8 @@ private:
     const TPassItem* unplaced_ = nullptr;
     LoadReport lastLoad_;
     SaveReport lastSave_;
+    // The last strong file's parameters: a save keeps them where they are stronger than ours.
+    StrongParams strongParams_;
     // Files whose last load in this run did not complete; each is kept as a backup before a
     // save first replaces it.
     std::set<std::string> incompleteFiles_;

@@ -15,6 +15,8 @@
 #include "store/line_source.h"
 #include "store/parallel_for.h"
 #include "store/pass_list.h"
+#include "store/secret.h"
+#include "store/strong_file.h"
 #include "store/text_file.h"
 
 namespace torvane {
@@ -114,7 +116,8 @@ struct FileLines {
     bool trailingData = false;
 };
 
-void ReadLines(std::FILE* file, TextEncoding encoding, IFileOps& fileOps, FileLines& lines) {
+// The lines of the open file, or where file is null, of the bytes given (a strong file's records).
+void ReadLines(std::FILE* file, std::string_view given, TextEncoding encoding, IFileOps& fileOps, FileLines& lines) {
     if (encoding != TextEncoding::ShiftJis) {
         LineSource source(file, encoding, fileOps);
         SourceLine line;
@@ -128,13 +131,15 @@ void ReadLines(std::FILE* file, TextEncoding encoding, IFileOps& fileOps, FileLi
         lines.trailingData = source.TrailingData();
         return;
     }
-    std::string_view bytes;
-    lines.mapped = fileOps.MapRest(file);
-    if (lines.mapped) {
-        bytes = lines.mapped->Bytes();
-    } else {
-        lines.error = ReadRest(file, lines.bytes, kMaxRecordLine);
-        bytes = lines.bytes;
+    std::string_view bytes = given;
+    if (file) {
+        lines.mapped = fileOps.MapRest(file);
+        if (lines.mapped) {
+            bytes = lines.mapped->Bytes();
+        } else {
+            lines.error = ReadRest(file, lines.bytes, kMaxRecordLine);
+            bytes = lines.bytes;
+        }
     }
     LineRules rules;
     rules.maxLine = kMaxRecordLine;
@@ -195,11 +200,50 @@ Parsed ParseJoined(const FileLines& lines, size_t first, size_t end, size_t leng
 
 }  // namespace
 
-// Reads the open file into the empty list. Lines that are no records are skipped and named;
-// a protected file none of whose lines opens has a wrong password.
 LoadReport TPassList::ReadRecords(std::FILE* file) {
+    return Strong ? ReadStrongRecords(file) : TakeRecords(file, {}, Encrypted);
+}
+
+// The whole file is opened at once: its seal covers every byte, and nothing of it is believed
+// before the seal holds. The records' bytes never reach the disk.
+LoadReport TPassList::ReadStrongRecords(std::FILE* file) {
+    std::unique_ptr<MappedBytes> mapped = fileOps_.MapRest(file);
+    std::string read;
+    std::string_view bytes;
+    if (mapped) {
+        bytes = mapped->Bytes();
+    } else {
+        const int error = ReadRest(file, read, static_cast<size_t>(-1));
+        if (error != 0) return {LoadResult::ReadError, fileOps_.ErrorText(error), {}};
+        bytes = read;
+    }
+    SecretBuffer plain;
+    StrongParams params;
+    switch (OpenStrong(bytes, Password, plain, &params)) {
+        case StrongOpenResult::Opened:
+            break;
+        case StrongOpenResult::WrongPassword:
+            return {LoadResult::WrongPassword, {}, {}};
+        case StrongOpenResult::NotStrong:
+        case StrongOpenResult::Damaged:
+            return {LoadResult::Corrupt, {}, {}};
+        case StrongOpenResult::Unsupported:
+            return {LoadResult::Unsupported, {}, {}};
+        case StrongOpenResult::Failed:
+            return {LoadResult::OutOfMemory, {}, {}};
+    }
+    mapped.reset();
+    read = std::string();
+    strongParams_ = params;
+    return TakeRecords(nullptr, plain.View(), false);
+}
+
+// Reads the open file (or the bytes given, where file is null) into the empty list. Lines that
+// are no records are skipped and named; a protected file none of whose lines opens has a wrong
+// password.
+LoadReport TPassList::TakeRecords(std::FILE* file, std::string_view plain, bool lineCipher) {
     TextEncoding encoding = TextEncoding::ShiftJis;
-    if (!Encrypted) {
+    if (!lineCipher && file) {
         // Saved from a spreadsheet or an editor in Unicode: the mark says so.
         std::string head(3, '\0');
         head.resize(std::fread(head.data(), 1, head.size(), file));
@@ -209,7 +253,7 @@ LoadReport TPassList::ReadRecords(std::FILE* file) {
         std::fseek(file, static_cast<long>(markLength), SEEK_SET);
     }
     FileLines lines;
-    ReadLines(file, encoding, fileOps_, lines);
+    ReadLines(file, plain, encoding, fileOps_, lines);
     const size_t count = lines.text.size();
     // Room for a record per line, as far as a catalogue goes: a file of blank lines gets no more.
     const size_t expected = std::min<size_t>(count, kExpectedRecords);
@@ -234,7 +278,7 @@ LoadReport TPassList::ReadRecords(std::FILE* file) {
         }
     };
     size_t opened = 0;
-    if (Encrypted) {
+    if (lineCipher) {
         std::vector<Parsed> parsed(count);
         TCrypt crypt;
         crypt.SetKey(Password);
@@ -335,7 +379,7 @@ LoadReport TPassList::ReadRecords(std::FILE* file) {
         report.detail = fileOps_.ErrorText(lines.error);
     } else if (lines.tooLong) {
         report.result = LoadResult::LineTooLong;
-    } else if (Encrypted && opened == 0 && !report.damagedLines.empty()) {
+    } else if (lineCipher && opened == 0 && !report.damagedLines.empty()) {
         report.result = LoadResult::WrongPassword;
         report.damagedLines.clear();
     } else if (lines.trailingData) {

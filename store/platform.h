@@ -21,6 +21,11 @@ public:
     virtual bool Show(const std::string& caption, std::string& text) = 0;
 };
 
+// How a password dialog hands over what was typed: Shift_JIS for a protected (.tvd) file,
+// whose dialog refuses characters Shift_JIS cannot hold; UTF-8 for a strong (.tvdx) file, which
+// takes any character.
+enum class PasswordText { ShiftJis, Utf8 };
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -28,6 +33,11 @@ public:
     virtual void Error(const std::string& text) = 0;    // caption "エラー", button "OK"
     virtual void Plain(const std::string& text) = 0;    // the application's title as caption
     virtual std::unique_ptr<IPasswordDialog> CreatePasswordDialog() = 0;
+    // A dialog whose text is of the kind given. Prompts whose answers are bytes already (tests,
+    // tools) keep this default.
+    virtual std::unique_ptr<IPasswordDialog> CreatePasswordDialog(PasswordText /*text*/) {
+        return CreatePasswordDialog();
+    }
 };
 
 // The sort order of texts: locale-aware on Windows, byte order elsewhere. Callable from several

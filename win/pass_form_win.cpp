@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "res/resource.h"
+#include "store/secret.h"
 #include "win/button_glyph.h"
+#include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
 
@@ -20,6 +24,72 @@ constexpr int kEditLeft = 70, kEditTop = 10, kEditWidth = 151, kEditHeight = 20;
 constexpr int kButtonTop = 55, kButtonWidth = 90, kButtonHeight = 25;
 constexpr int kOkLeft = 15, kCancelLeft = 125;
 
+constexpr wchar_t kRefusedShiftJis[] =
+    L"」はこのファイル(.tvd)のパスワードに使えない文字です。\r\n"
+    L"Shift_JISで表せる文字だけを使うか、強力暗号化ファイル(.tvdx)として保存してください";
+constexpr wchar_t kRefusedBroken[] = L"」は文字として完結していないため、パスワードに使えません";
+
+std::wstring EditText(HWND edit) {
+    const int length = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), length + 1)));
+    return text;
+}
+
+// One character at a time, a surrogate pair being one: [at, end).
+size_t CharacterEnd(const std::wstring& text, size_t at) {
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF && text[at + 1] >= 0xDC00 &&
+                      text[at + 1] <= 0xDFFF;
+    return at + (pair ? 2 : 1);
+}
+
+// The first character that does not come back from Shift_JIS as itself, or nothing. Windows
+// would otherwise put "?" or a look-alike ("a" for "à") in its place without a word, and the
+// password would silently be another one. A round trip, not the conversion's own report, since
+// not every system's conversion reports a look-alike.
+std::wstring FirstNotInShiftJis(const std::wstring& text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = CharacterEnd(text, at);
+        const std::wstring one = text.substr(at, end - at);
+        char bytes[8] = {};
+        BOOL usedDefault = FALSE;
+        const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, one.data(), static_cast<int>(one.size()), bytes,
+                                          sizeof bytes, nullptr, &usedDefault);
+        wchar_t back[4] = {};
+        const int m = n > 0 ? MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, n, back, 4) : 0;
+        if (n <= 0 || usedDefault || std::wstring(back, static_cast<size_t>(std::max(m, 0))) != one) return one;
+        at = end;
+    }
+    return {};
+}
+
+// A half of a surrogate pair standing alone: no character, and no UTF-8 for it.
+std::wstring LoneSurrogate(const std::wstring& text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = CharacterEnd(text, at);
+        if (end == at + 1 && text[at] >= 0xD800 && text[at] <= 0xDFFF) return std::wstring(1, L'?');
+        at = end;
+    }
+    return {};
+}
+
+std::string ToUtf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(std::max(n, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
 }  // namespace
 
 TPassForm::TPassForm() : Dialog(IDD_PASSFORM) {}
@@ -34,7 +104,7 @@ bool TPassForm::OnInitDialog() {
     const HWND edit = Item(IDC_PASSFORM_PASSWD);
     // Common controls 6 would mask with a black circle; the masking character is "*".
     SendMessageW(edit, EM_SETPASSWORDCHAR, L'*', 0);
-    win::SetWindowTextSjis(edit, passwd);
+    SetPasswordText(edit, passwd, textKind);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SetFocus(edit);
     return false;
@@ -67,10 +137,22 @@ void TPassForm::LayOut() {
 }
 
 void TPassForm::KeepText() {
-    passwd = win::GetWindowTextSjis(Item(IDC_PASSFORM_PASSWD));
+    WipeString(passwd);
+    passwd = GetPasswordText(Item(IDC_PASSFORM_PASSWD), textKind);
+}
+
+bool TPassForm::TextAcceptable() {
+    const HWND edit = Item(IDC_PASSFORM_PASSWD);
+    const std::wstring refused = RefusedPasswordCharacter(edit, textKind);
+    if (refused.empty()) return true;
+    // The text keeps its place, so the user takes out or changes only that character.
+    TellRefusedPasswordCharacter(Handle(), refused, textKind);
+    SetFocus(edit);
+    return false;
 }
 
 void TPassForm::OnOK() {
+    if (!TextAcceptable()) return;
     KeepText();
     Dialog::OnOK();
 }
@@ -78,6 +160,36 @@ void TPassForm::OnOK() {
 void TPassForm::OnCancel() {
     KeepText();
     Dialog::OnCancel();
+}
+
+std::string GetPasswordText(HWND edit, PasswordText kind) {
+    if (kind == PasswordText::ShiftJis) return win::GetWindowTextSjis(edit);
+    std::wstring wide = EditText(edit);
+    std::string text = ToUtf8(wide);
+    WipeBytes(wide.data(), wide.size() * sizeof(wchar_t));
+    return text;
+}
+
+void SetPasswordText(HWND edit, const std::string& text, PasswordText kind) {
+    if (kind == PasswordText::ShiftJis) {
+        win::SetWindowTextSjis(edit, text);
+        return;
+    }
+    std::wstring wide = FromUtf8(text);
+    SetWindowTextW(edit, wide.c_str());
+    WipeBytes(wide.data(), wide.size() * sizeof(wchar_t));
+}
+
+std::wstring RefusedPasswordCharacter(HWND edit, PasswordText kind) {
+    std::wstring wide = EditText(edit);
+    const std::wstring refused = kind == PasswordText::Utf8 ? LoneSurrogate(wide) : FirstNotInShiftJis(wide);
+    WipeBytes(wide.data(), wide.size() * sizeof(wchar_t));
+    return refused;
+}
+
+void TellRefusedPasswordCharacter(HWND owner, const std::wstring& character, PasswordText kind) {
+    win::ShowMessageBox(owner, win::BoxType::Warning,
+                        L"「" + character + (kind == PasswordText::Utf8 ? kRefusedBroken : kRefusedShiftJis));
 }
 
 bool ShowPasswordDialog(TPassForm& dialog, const std::string& caption, std::string& text) {

@@ -21,4 +21,8 @@ std::unique_ptr<IPasswordDialog> WinPrompts::CreatePasswordDialog() {
     return std::make_unique<WinPasswordDialog>();
 }
 
+std::unique_ptr<IPasswordDialog> WinPrompts::CreatePasswordDialog(PasswordText text) {
+    return std::make_unique<WinPasswordDialog>(text);
+}
+
 }  // namespace torvane::win

@@ -16,6 +16,7 @@ public:
     void Error(const std::string& text) override;
     void Plain(const std::string& text) override;
     std::unique_ptr<IPasswordDialog> CreatePasswordDialog() override;
+    std::unique_ptr<IPasswordDialog> CreatePasswordDialog(PasswordText text) override;
 
 private:
     HWND owner_;

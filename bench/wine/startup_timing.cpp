@@ -200,9 +200,12 @@ int Main() {
     const std::string data = folder + "data.csv";
     const std::string ini = folder + "Torvane.ini";
     const std::string trace = folder + "trace.txt";
-    if (!CopyFileA((ExeFolder() + "Torvane.exe").c_str(), program.c_str(), FALSE)) {
-        std::printf("no Torvane.exe beside this program\n");
-        return 1;
+    // The program and the libraries it loads from its own folder.
+    for (const char* name : {"Torvane.exe", "libgcrypt-20.dll", "libgpg-error-0.dll"}) {
+        if (!CopyFileA((ExeFolder() + name).c_str(), (folder + name).c_str(), FALSE)) {
+            std::printf("no %s beside this program\n", name);
+            return 1;
+        }
     }
     win::WinFileOps fileOps;
     if (bench::WriteSampleFiles(data, folder + "data.tvd", fileOps) <= 0) return 1;
@@ -244,7 +247,10 @@ int Main() {
                 "load %.0f ms\n",
                 Median(saved.torvane), Median(saved.parts[3]));
 
-    for (const std::string& file : {program, data, folder + "data.tvd", ini, trace}) DeleteFileA(file.c_str());
+    for (const std::string& file :
+         {program, data, folder + "data.tvd", ini, trace, folder + "libgcrypt-20.dll", folder + "libgpg-error-0.dll"}) {
+        DeleteFileA(file.c_str());
+    }
     RemoveDirectoryA(folder.c_str());
     return 0;
 }

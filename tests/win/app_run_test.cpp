@@ -74,6 +74,12 @@ protected:
         programs_.reserve(4);  // references to started programs stay valid
         const std::string built = BuildDir() + "\\Torvane.exe";
         ASSERT_TRUE(CopyFileW(ToWide(built).c_str(), ToWide(folder_.ProgramPath()).c_str(), FALSE)) << built;
+        // The libraries the program loads from its own folder.
+        for (const char* library : {"libgcrypt-20.dll", "libgpg-error-0.dll"}) {
+            ASSERT_TRUE(
+                CopyFileW(ToWide(BuildDir() + "\\" + library).c_str(), ToWide(folder_.File(library)).c_str(), FALSE))
+                << library;
+        }
     }
 
     void TearDown() override {

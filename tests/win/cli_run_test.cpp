@@ -80,6 +80,20 @@ TEST(CliRunTest, JapaneseNamesAndPasswordsReachTheCommandWhole) {
         << err.str();
     const std::string passwordFile = folder.File("鍵.txt");
     wintest::WriteBytes(passwordFile, password + "\r\n");
+    // Strong files, whose key is the UTF-8 of the password: one under the same Shift_JIS
+    // password, one under a UTF-8 password file with a character Shift_JIS lacks (an emoji).
+    const std::string strong = folder.File("台帳.TVDX"), emojiStrong = folder.File("絵文字.tvdx");
+    const std::string utf8File = folder.File("utf8.txt");
+    wintest::WriteBytes(utf8File, "\xE9\x8D\xB5\xF0\x9F\x94\x91\n");
+    ASSERT_EQ(cli::kExitOk, cli::Run(
+                                {"convert", plain, strong},
+                                [&](const std::string&) -> std::optional<std::string> { return password; }, out, err))
+        << err.str();
+    ASSERT_EQ(cli::kExitOk,
+              cli::Run(
+                  {"convert", "--new-password-file", utf8File, plain, emojiStrong},
+                  [&](const std::string&) -> std::optional<std::string> { return std::nullopt; }, out, err))
+        << err.str();
 
     const struct {
         std::vector<std::string> args;
@@ -90,6 +104,11 @@ TEST(CliRunTest, JapaneseNamesAndPasswordsReachTheCommandWhole) {
         {{"dump", locked}, L"合言葉ソ", cli::kExitOk},
         {{"dump", "--password-file", passwordFile, locked}, nullptr, cli::kExitOk},
         {{"dump", locked}, L"合言葉ゾ", cli::kExitWrongPassword},
+        {{"dump", strong}, L"合言葉ソ", cli::kExitOk},
+        {{"dump", "--password-file", passwordFile, strong}, nullptr, cli::kExitOk},
+        {{"dump", strong}, L"合言葉ゾ", cli::kExitWrongPassword},
+        {{"dump", "--password-file", utf8File, emojiStrong}, nullptr, cli::kExitOk},
+        {{"dump", "--password-file", passwordFile, emojiStrong}, nullptr, cli::kExitWrongPassword},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + (c.environment ? " with the environment's password" : ""));

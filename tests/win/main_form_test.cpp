@@ -419,7 +419,7 @@ TEST_F(MainFormTest, LoadsTheLastFileAndShowsItsName) {
     EXPECT_EQ(folder_.Path() + "\\", params_->OpenDir);
     wchar_t text[MAX_PATH] = {};
     SendMessageW(C().StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(win::ToWide(data), text);
+    EXPECT_EQ(L"[暗号化なし] " + win::ToWide(data), text);
 }
 
 TEST_F(MainFormTest, WithoutLastOpenTheDefaultFileBesideTheProgramIsCurrent) {
@@ -517,7 +517,7 @@ TEST_F(MainFormTest, SaveDataFileProtectsExactlyTheLowerCaseTvdExtension) {
     EXPECT_EQ(lower, form_->CurrentFile);
     wchar_t text[MAX_PATH] = {};
     SendMessageW(C().StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(win::ToWide(lower), text);
+    EXPECT_EQ(L"[暗号化] " + win::ToWide(lower), text);
 }
 
 TEST_F(MainFormTest, FailedSaveKeepsTheCurrentFile) {
