@@ -60,8 +60,8 @@ bool TMainForm::TakeOutsideChanges(std::optional<MergeResult>& merged) {
     // The file as it is now, under the password held; a file saved outside under another one
     // asks for that, and without it nothing is written over the file.
     TPassList theirs(prompts_, collator_, fileOps_);
+    theirs.SetFileKind(fileName);
     theirs.Password = passList_->Password;
-    theirs.Encrypted = passList_->Encrypted;
     theirs.AskOnWrongPassword = true;
     theirs.LoadFromFile(fileName);
     if (!theirs.LoadCompleted() || theirs.LastLoadResult() == LoadResult::NoFile) {
