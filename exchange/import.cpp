@@ -291,15 +291,7 @@ Candidate FinishDraft(Draft&& draft, const ImportOptions& options, const ISjisCo
     candidate.number = draft.number;
     candidate.name = item.Title;
     if (item.Title.empty()) item.Title = HostOf(item.URL);
-    if (!draft.hasKind) {
-        if (draft.bitwardenType != 1) {
-            item.Kind = 5;  // その他
-        } else if (!item.URL.empty()) {
-            item.Kind = 3;  // WEB登録
-        } else {
-            item.Kind = item.UserID.empty() && item.Passwd.empty() ? 5 : 1;  // ログイン
-        }
-    }
+    if (!draft.hasKind) item.Kind = DefaultKind(item, draft.bitwardenType == 1);
     if (!draft.hasFirstDate) item.FirstDate = Today();
     if (!draft.hasLimitDate) item.LimitDate = item.FirstDate;
     for (const std::string& line : draft.extraLines) {

@@ -14,10 +14,18 @@ long long Day(TDate date) {
 
 }  // namespace
 
+int32_t DefaultKind(const TPassItem& item, bool login) {
+    if (!login) return 5;                                             // その他
+    if (!item.URL.empty()) return 3;                                  // WEB登録
+    return item.UserID.empty() && item.Passwd.empty() ? 5 : 1;        // ログイン
+}
+
 std::vector<std::pair<std::string, std::string>> ExtraFields(const TPassItem& item) {
     std::vector<std::pair<std::string, std::string>> fields;
-    const std::string& kindName = KindName(item.Kind);
-    fields.emplace_back("Kind", kindName.empty() ? std::to_string(item.Kind) : kindName);
+    if (item.Kind != DefaultKind(item, true)) {
+        const std::string& kindName = KindName(item.Kind);
+        fields.emplace_back("Kind", kindName.empty() ? std::to_string(item.Kind) : kindName);
+    }
     const auto text = [&](const char* name, const std::string& value) {
         if (!value.empty()) fields.emplace_back(name, value);
     };

@@ -14,8 +14,13 @@ namespace torvane::exchange {
 // The line that opens the block of labelled lines at the end of a CSV export's notes.
 constexpr char kFieldsMarker[] = "--- Torvane ---";
 
-// Name and Shift_JIS value of each such field the record holds (Kind always, the others when
-// they hold something; LimitDate when it is set or differs from the registration day).
+// The kind an import gives an entry that names none: a login with an address is a web
+// registration, one without is a login, anything else (a note, a card, an identity) is other.
+int32_t DefaultKind(const TPassItem& item, bool login);
+
+// Name and Shift_JIS value of each such field the record holds: Kind when an import would not
+// guess it, the others when they hold something, LimitDate when it is set or differs from the
+// registration day.
 std::vector<std::pair<std::string, std::string>> ExtraFields(const TPassItem& item);
 
 // Whether a custom field of that name is one of them.
