@@ -66,12 +66,16 @@ std::string FolderName(const std::string& path) {
 
 // The memo, then a blank line and the block of the record's other fields, each value's further
 // lines indented by two blanks so that no line of a value can pass for a field of its own.
-std::string Notes(const TPassItem& item) {
-    std::string notes = WithLf(item.Memo);
+// A memo that holds the marker line gets the block even without fields, so that an import never
+// takes the memo's own lines for fields.
+std::string Notes(const TPassItem& item, Converter& utf8) {
+    std::string notes = WithLf(utf8(item.Memo, "Memo"));
+    const auto fields = ExtraFields(item);
+    if (fields.empty() && notes.find(kFieldsMarker) == std::string::npos) return notes;
     std::string block = kFieldsMarker;
-    for (const auto& [name, value] : ExtraFields(item)) {
+    for (const auto& [name, value] : fields) {
         block += "\n" + name + ": ";
-        for (const char c : WithLf(value)) {
+        for (const char c : WithLf(utf8(value, name))) {
             block.push_back(c);
             if (c == '\n') block += "  ";
         }
@@ -92,7 +96,7 @@ bool KeePassXcCsv(const TPassList& list, const ISjisCodec& codec, std::string& t
                                      utf8(item.UserID, "UserID"),
                                      utf8(item.Passwd, "Passwd"),
                                      utf8(item.URL, "URL"),
-                                     utf8(Notes(item), "Memo"),
+                                     Notes(item, utf8),
                                      "",
                                      "0",
                                      item.LastDate == 0 ? "" : IsoDay(item.LastDate),

@@ -39,7 +39,7 @@ bool ParseInteger(std::string_view text, long long low, long long high, long lon
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) ++i;
-    if (i >= text.size() || text.size() - i > 12) return false;
+    if (i >= text.size() || text.size() - i > 15) return false;
     long long v = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
@@ -81,7 +81,8 @@ std::string WithLf(const std::string& text) {
 }
 
 // A character 0 ends a protected file's deciphered line and a character 26 ends a plain file,
-// and a line break splits a single-line field: none of them can be stored where it stands.
+// and a line break in a folder's name splits the folder tree: none of them can be stored where
+// it stands.
 bool StorableControl(char32_t c, bool multiline) {
     if (c == 0 || c == 26) return false;
     return multiline || (c != '\r' && c != '\n');
@@ -298,13 +299,12 @@ Candidate FinishDraft(Draft&& draft, const ImportOptions& options, const ISjisCo
         if (!item.Memo.empty()) item.Memo += '\n';
         item.Memo += line;
     }
-    item.Memo = WithCrLf(item.Memo);
-
     candidate.item = item;
     for (const TextField& f : kTextFields) {
         std::string bad;
-        const bool multiline = f.member == &TPassItem::Memo;
-        candidate.item.*f.member = ConvertField(item.*f.member, multiline, codec, bad);
+        const bool multiline = f.member != &TPassItem::Path;
+        const std::string& text = item.*f.member;
+        candidate.item.*f.member = ConvertField(multiline ? WithCrLf(text) : text, multiline, codec, bad);
         if (!bad.empty()) candidate.unstorable.push_back({f.name, bad});
     }
     if (candidate.item.Path.empty()) candidate.item.Path = options.defaultFolder;

@@ -84,7 +84,8 @@ Draft DraftOf(const Json& entry, long long number, const std::map<std::string, s
     item.Title = Text(entry, "name");
     const auto folder = folders.find(Text(entry, "folderId"));
     if (folder != folders.end()) item.Path = PathFromFolder(folder->second);
-    ApplyNotes(draft, Text(entry, "notes"), codec);
+    // The record's own fields come as custom fields here, so the notes are only the memo.
+    item.Memo = Text(entry, "notes");
 
     const auto login = entry.find("login");
     if (login != entry.end() && login->is_object()) {
