@@ -58,8 +58,9 @@ std::string Cause(const ImportError& error, exchange::Format asked, const exchan
         case ImportError::TooDeep:
             return U(codec, "JSON として読めません (ファイルが途中で切れている可能性があります)");
         case ImportError::Encrypted:
-            return U(codec, "暗号化された Bitwarden のエクスポートは読み込めません。暗号化なしの JSON で"
-                            "エクスポートし直してください");
+            return U(codec,
+                     "暗号化された Bitwarden のエクスポートは読み込めません。暗号化なしの JSON で"
+                     "エクスポートし直してください");
         case ImportError::NotBitwarden:
             return U(codec, "Bitwarden のエクスポートではありません (\"items\" がありません)");
         case ImportError::BadItem:
@@ -72,8 +73,7 @@ std::string Cause(const ImportError& error, exchange::Format asked, const exchan
 
 std::string ImportErrorMessage(const std::string& fileName, const ImportError& error, exchange::Format asked,
                                const exchange::ISjisCodec& codec) {
-    return U(codec, fileName) + "\r\n" + Cause(error, asked, codec) + "\r\n" +
-           U(codec, "何もインポートしていません。");
+    return U(codec, fileName) + "\r\n" + Cause(error, asked, codec) + "\r\n" + U(codec, "何もインポートしていません。");
 }
 
 std::string UnstorableQuestion(const exchange::ParsedExport& parsed, const exchange::ISjisCodec& codec) {
@@ -92,9 +92,10 @@ std::string UnstorableQuestion(const exchange::ParsedExport& parsed, const excha
         }
     }
     if (more) text += U(codec, "  ほか ") + N(more) + U(codec, " か所\r\n");
-    text += U(codec, "\r\nはい: その文字を \x81\xAC に置き換えてインポートします\r\n"
-                     "いいえ: これらの項目をインポートしません\r\n"
-                     "キャンセル: 何もインポートしません");
+    text += U(codec,
+              "\r\nはい: その文字を \x81\xAC に置き換えてインポートします\r\n"
+              "いいえ: これらの項目をインポートしません\r\n"
+              "キャンセル: 何もインポートしません");
     return text;
 }
 
@@ -108,7 +109,8 @@ std::string ImportSummaryMessage(const exchange::ImportSummary& summary, const s
     const int skipped = summary.duplicates + summary.unstorable;
     if (skipped) {
         text += "\r\n\r\n" + N(skipped) + U(codec, " 件はインポートしませんでした:");
-        if (summary.duplicates) text += "\r\n  " + U(codec, "登録済みの項目と同じ: ") + N(summary.duplicates) + U(codec, " 件");
+        if (summary.duplicates)
+            text += "\r\n  " + U(codec, "登録済みの項目と同じ: ") + N(summary.duplicates) + U(codec, " 件");
         if (summary.unstorable) {
             text += "\r\n  " + U(codec, "保存できない文字を含む: ") + N(summary.unstorable) + U(codec, " 件");
         }
@@ -120,8 +122,9 @@ std::string ImportSummaryMessage(const exchange::ImportSummary& summary, const s
 
 std::string ExportQuestion(const std::string& fileName, const exchange::ISjisCodec& codec) {
     return U(codec, fileName) + "\r\n" +
-           U(codec, "エクスポートしたファイルには、パスワードなどがすべて暗号化されずに (平文で) 書き込まれます。\r\n"
-                    "書き出しますか？");
+           U(codec,
+             "エクスポートしたファイルには、パスワードなどがすべて暗号化されずに (平文で) 書き込まれます。\r\n"
+             "書き出しますか？");
 }
 
 std::string ExportProblemMessage(const std::string& fileName, const exchange::ExportProblem& problem,

@@ -13,8 +13,8 @@ namespace torvane {
 constexpr int kListedUnstorable = 12;
 
 // fileName: Shift_JIS.
-std::string ImportErrorMessage(const std::string& fileName, const exchange::ImportError& error,
-                               exchange::Format asked, const exchange::ISjisCodec& codec);
+std::string ImportErrorMessage(const std::string& fileName, const exchange::ImportError& error, exchange::Format asked,
+                               const exchange::ISjisCodec& codec);
 // The question before an import of records with unstorable characters: はい replaces them with
 // the marker, いいえ leaves those records out, キャンセル imports nothing.
 std::string UnstorableQuestion(const exchange::ParsedExport& parsed, const exchange::ISjisCodec& codec);

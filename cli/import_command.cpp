@@ -132,18 +132,19 @@ int RunImport(Context& ctx, const std::vector<std::string>& args) {
         if (const int code = catalogue.Load(catalogueFile, password)) return code;
         if (catalogue.Damaged()) return catalogue.Finish(kExitFileError, "nothing was imported");
     }
-    const exchange::ParsedExport file =
-        exchange::ReadExport(ctx.fileOps, in, options, exchange::PlatformSjisCodec());
+    const exchange::ParsedExport file = exchange::ReadExport(ctx.fileOps, in, options, exchange::PlatformSjisCodec());
     if (file.error.kind != exchange::ImportError::None) {
-        return Fail(ctx, kExitFileError, in + ": " + ErrorText(file.error, options.format) + "; nothing was imported");
+        return Fail(ctx, kExitFileError,
+                    ArgumentText(in) + ": " + ErrorText(file.error, options.format) + "; nothing was imported");
     }
     const int unstorable = exchange::CountUnstorable(file.candidates);
     const bool replace = parsed.Has("replace-unstorable");
     if (unstorable > 0) {
-        ctx.err << "torvane-cli: " << in << ": " << unstorable
+        ctx.err << "torvane-cli: " << ArgumentText(in) << ": " << unstorable
                 << (unstorable == 1 ? " record holds" : " records hold") << " characters that Shift_JIS cannot store"
                 << (replace ? "; imported with \"\xE3\x80\x93\" in their place:\n"
-                            : "; nothing was imported (--replace-unstorable imports them with \"\xE3\x80\x93\" in their place):\n");
+                            : "; nothing was imported (--replace-unstorable imports them with \"\xE3\x80\x93\" in "
+                              "their place):\n");
         ListUnstorable(ctx, file);
         ctx.err.flush();
         if (!replace) return kExitFileError;
@@ -152,8 +153,8 @@ int RunImport(Context& ctx, const std::vector<std::string>& args) {
     const exchange::ImportSummary summary =
         exchange::AddCandidates(list, file.candidates, exchange::UnstorablePolicy::Replace);
     if (const int code = catalogue.Save(catalogueFile, password)) return code;
-    ctx.err << catalogueFile << ": " << summary.added << " records added from " << in << " ("
-            << exchange::FormatTitle(file.format) << "), " << summary.duplicates << " already there";
+    ctx.err << ArgumentText(catalogueFile) << ": " << summary.added << " records added from " << ArgumentText(in)
+            << " (" << exchange::FormatTitle(file.format) << "), " << summary.duplicates << " already there";
     if (summary.renamed) ctx.err << ", " << summary.renamed << " of them under a numbered title";
     ctx.err << '\n';
     ctx.err.flush();
@@ -182,12 +183,12 @@ int RunExport(Context& ctx, const std::vector<std::string>& args) {
     if (!exchange::WriteExport(list, format, exchange::PlatformSjisCodec(), ctx.fileOps, out, problem)) {
         if (problem.item >= 0) {
             return Fail(ctx, kExitFileError,
-                        out + ": " + RecordName(ctx, list, problem.item) + " holds bytes in " + problem.field +
-                            " that are not Shift_JIS text; nothing was written");
+                        ArgumentText(out) + ": " + RecordName(ctx, list, problem.item) + " holds bytes in " +
+                            problem.field + " that are not Shift_JIS text; nothing was written");
         }
         return Fail(ctx, kExitFileError, out + ": cannot write: " + ctx.text(problem.error));
     }
-    ctx.err << out << ": " << list.Count() << " records written as " << exchange::FormatTitle(format)
+    ctx.err << ArgumentText(out) << ": " << list.Count() << " records written as " << exchange::FormatTitle(format)
             << "; the file holds the passwords in plain text\n";
     ctx.err.flush();
     return kExitOk;

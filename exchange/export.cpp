@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "exchange/csv_reader.h"
@@ -84,8 +83,8 @@ std::string Notes(const TPassItem& item, Converter& utf8) {
 }
 
 bool KeePassXcCsv(const TPassList& list, const ISjisCodec& codec, std::string& text, ExportProblem& problem) {
-    text = CsvLine({"Group", "Title", "Username", "Password", "URL", "Notes", "TOTP", "Icon", "Last Modified",
-                    "Created"}) +
+    text = CsvLine(
+               {"Group", "Title", "Username", "Password", "URL", "Notes", "TOTP", "Icon", "Last Modified", "Created"}) +
            "\n";
     for (int i = 0; i < list.Count(); ++i) {
         const TPassItem& item = list.Item(i);
@@ -141,8 +140,8 @@ bool BitwardenJson(const TPassList& list, const ISjisCodec& codec, std::string& 
         Json fields = Json::array();
         for (const auto& [name, value] : ExtraFields(item)) {
             const int hidden = name == "Answer" ? 1 : 0;
-            fields.push_back({{"name", name}, {"value", WithLf(utf8(value, name))}, {"type", hidden},
-                              {"linkedId", nullptr}});
+            fields.push_back(
+                {{"name", name}, {"value", WithLf(utf8(value, name))}, {"type", hidden}, {"linkedId", nullptr}});
         }
         entry["fields"] = fields;
         if (note) {

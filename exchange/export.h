@@ -12,12 +12,14 @@
 namespace torvane::exchange {
 
 // The formats an export writes: KeePassXC and Bitwarden.
-inline bool CanExport(Format format) { return format == Format::KeePassXC || format == Format::Bitwarden; }
+inline bool CanExport(Format format) {
+    return format == Format::KeePassXC || format == Format::Bitwarden;
+}
 
 struct ExportProblem {
-    int item = -1;              // the record whose text is not Shift_JIS
-    std::string field;          // its field
-    std::string error;          // the platform's text, for a file that could not be written
+    int item = -1;      // the record whose text is not Shift_JIS
+    std::string field;  // its field
+    std::string error;  // the platform's text, for a file that could not be written
 };
 
 // The export's UTF-8 text; false (with the record and field) when a record's text does not

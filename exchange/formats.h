@@ -22,6 +22,8 @@ const char* FormatName(Format format);
 // For messages: "Chrome/Edge CSV", "Bitwarden JSON".
 const char* FormatTitle(Format format);
 // A JSON file counts its records as items, a CSV file by the lines they begin on.
-inline bool IsJson(Format format) { return format == Format::Bitwarden; }
+inline bool IsJson(Format format) {
+    return format == Format::Bitwarden;
+}
 
 }  // namespace torvane::exchange

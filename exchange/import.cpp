@@ -18,9 +18,9 @@ struct FormatEntry {
     const char* title;
 };
 const FormatEntry kFormats[] = {
-    {Format::Chrome, "chrome", "Chrome/Edge CSV"},         {Format::Firefox, "firefox", "Firefox CSV"},
-    {Format::Safari, "safari", "Safari CSV"},              {Format::KeePassXC, "keepassxc-csv", "KeePassXC CSV"},
-    {Format::KeePass2, "keepass-csv", "KeePass 2 CSV"},    {Format::Bitwarden, "bitwarden-json", "Bitwarden JSON"},
+    {Format::Chrome, "chrome", "Chrome/Edge CSV"},      {Format::Firefox, "firefox", "Firefox CSV"},
+    {Format::Safari, "safari", "Safari CSV"},           {Format::KeePassXC, "keepassxc-csv", "KeePassXC CSV"},
+    {Format::KeePass2, "keepass-csv", "KeePass 2 CSV"}, {Format::Bitwarden, "bitwarden-json", "Bitwarden JSON"},
 };
 
 struct TextField {
@@ -28,10 +28,10 @@ struct TextField {
     std::string TPassItem::*member;
 };
 const TextField kTextFields[] = {
-    {"Path", &TPassItem::Path},         {"Title", &TPassItem::Title},       {"UserID", &TPassItem::UserID},
-    {"Passwd", &TPassItem::Passwd},     {"Hint", &TPassItem::Hint},         {"Answer", &TPassItem::Answer},
-    {"Company", &TPassItem::Company},   {"Serial", &TPassItem::Serial},     {"ProdKey", &TPassItem::ProdKey},
-    {"ShopName", &TPassItem::ShopName}, {"URL", &TPassItem::URL},           {"Mail", &TPassItem::Mail},
+    {"Path", &TPassItem::Path},         {"Title", &TPassItem::Title},   {"UserID", &TPassItem::UserID},
+    {"Passwd", &TPassItem::Passwd},     {"Hint", &TPassItem::Hint},     {"Answer", &TPassItem::Answer},
+    {"Company", &TPassItem::Company},   {"Serial", &TPassItem::Serial}, {"ProdKey", &TPassItem::ProdKey},
+    {"ShopName", &TPassItem::ShopName}, {"URL", &TPassItem::URL},       {"Mail", &TPassItem::Mail},
     {"Macro", &TPassItem::Macro},       {"Memo", &TPassItem::Memo},
 };
 
@@ -343,8 +343,8 @@ ParsedExport ParseExport(std::string_view bytes, const ImportOptions& options, c
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.remove_prefix(3);
     ParsedExport parsed;
     size_t first = 0;
-    while (first < bytes.size() && (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r' ||
-                                    bytes[first] == '\n')) {
+    while (first < bytes.size() &&
+           (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r' || bytes[first] == '\n')) {
         ++first;
     }
     if (first == bytes.size()) {

@@ -1,7 +1,6 @@
 // Bitwarden's unencrypted JSON export: folders by id, items of four types. Read with
 // nlohmann/json, whose parser checks the UTF-8 of every string.
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "exchange/draft.h"

@@ -152,8 +152,8 @@ Draft DraftOf(const CsvFormat& format, const Columns& columns, const CsvRecord& 
     if (row["formactionorigin"] != item.URL) AddExtra(draft, "formActionOrigin", row["formactionorigin"]);
     for (size_t i = 0; i < columns.Size(); ++i) {
         const std::string& name = columns.Name(i);
-        const bool known = std::any_of(format.known.begin(), format.known.end(),
-                                       [&](const char* k) { return name == k; });
+        const bool known =
+            std::any_of(format.known.begin(), format.known.end(), [&](const char* k) { return name == k; });
         if (!known) AddExtra(draft, name, record.fields[i]);
     }
     return draft;

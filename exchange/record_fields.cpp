@@ -5,8 +5,8 @@
 namespace torvane::exchange {
 namespace {
 
-const char* const kNames[] = {"Kind",  "Hint",  "Answer",    "Company", "Serial", "ProdKey",
-                              "Price", "ShopName", "Flags", "LimitDate", "Mail", "Macro"};
+const char* const kNames[] = {"Kind",  "Hint",     "Answer", "Company",   "Serial", "ProdKey",
+                              "Price", "ShopName", "Flags",  "LimitDate", "Mail",   "Macro"};
 
 long long Day(TDate date) {
     return static_cast<long long>(std::floor(date));
@@ -15,9 +15,9 @@ long long Day(TDate date) {
 }  // namespace
 
 int32_t DefaultKind(const TPassItem& item, bool login) {
-    if (!login) return 5;                                             // その他
-    if (!item.URL.empty()) return 3;                                  // WEB登録
-    return item.UserID.empty() && item.Passwd.empty() ? 5 : 1;        // ログイン
+    if (!login) return 5;                                       // その他
+    if (!item.URL.empty()) return 3;                            // WEB登録
+    return item.UserID.empty() && item.Passwd.empty() ? 5 : 1;  // ログイン
 }
 
 std::vector<std::pair<std::string, std::string>> ExtraFields(const TPassItem& item) {

@@ -48,7 +48,8 @@ char32_t DecodeUtf8(std::string_view character) {
     const unsigned char c = static_cast<unsigned char>(character[0]);
     if (c < 0x80) return c;
     char32_t code = c & (character.size() == 2 ? 0x1F : character.size() == 3 ? 0x0F : 0x07);
-    for (size_t k = 1; k < character.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+    for (size_t k = 1; k < character.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
     return code;
 }
 

@@ -61,13 +61,8 @@ std::vector<TPassItem> Catalogue() {
     login.UserID = "me";
     login.Passwd = "pw";
     TPassItem webWithoutUrl = Simple("Web", "No address", 3, "memo only\r\n\r\n--- Torvane ---");
-    return {Full(),
-            Simple("", "Top note", 5, "text"),
-            Simple("メモ", "ノート", 5, ""),
-            hardware,
-            login,
-            webWithoutUrl,
-            Simple("Odd", "Kind seven", 7, "")};
+    return {Full(),        Simple("", "Top note", 5, "text"), Simple("メモ", "ノート", 5, ""), hardware, login,
+            webWithoutUrl, Simple("Odd", "Kind seven", 7, "")};
 }
 
 std::vector<std::string> Lines(const std::vector<TPassItem>& items) {

@@ -35,8 +35,10 @@ const Expected kExpected[] = {
      "1899/12/30", ""},
     {"chrome.csv", 3, "インポート", "mail.example.jp", 3, "hanako@example.jp", "secret",
      "https://mail.example.jp:8443/inbox", "line one\r\nline two, with a comma", "", "1899/12/30", ""},
-    {"chrome.csv", 5, "インポート", "Caf\x81\xAC", 3, "jean", "mot\x81\xAC" "de", "https://cafe.example.fr/", "", "",
-     "1899/12/30", "Title:\xC3\xA9 Passwd:\xF0\x9F\x98\x80"},
+    {"chrome.csv", 5, "インポート", "Caf\x81\xAC", 3, "jean",
+     "mot\x81\xAC"
+     "de",
+     "https://cafe.example.fr/", "", "", "1899/12/30", "Title:\xC3\xA9 Passwd:\xF0\x9F\x98\x80"},
     {"firefox.csv", 2, "インポート", "accounts.example.com", 3, "user1", "p@ss", "https://accounts.example.com", "",
      "2020/01/01", "2020/02/01", ""},
     {"firefox.csv", 3, "インポート", "intranet.example.co.jp", 3, "山田", "ひみつ", "https://intranet.example.co.jp",
@@ -51,8 +53,8 @@ const Expected kExpected[] = {
     {"keepassxc.csv", 4, "インポート", "router.local", 3, "guest", "guest", "http://router.local/admin", "",
      "2022/01/01", "2022/01/01", ""},
     {"keepassxc.csv", 5, "ソフト", "エディタ", 5, "", "", "", "ライセンスは会社", "2019/12/31", "2020/03/04", ""},
-    {"keepass2.csv", 2, "インポート", "Sample Entry", 3, "User Name", "Password", "https://keepass.info/", "Notes",
-     "", "1899/12/30", ""},
+    {"keepass2.csv", 2, "インポート", "Sample Entry", 3, "User Name", "Password", "https://keepass.info/", "Notes", "",
+     "1899/12/30", ""},
     {"keepass2.csv", 3, "インポート", "ルーター", 1, "admin", "1234", "", "設定画面", "", "1899/12/30", ""},
     {"bitwarden.json", 1, "仕事\\サーバー", "管理画面", 3, "admin", "p@ss\"w0rd", "https://admin.example.co.jp/",
      "VPN経由のみ\r\n\"社外秘\", 取扱注意\r\nURL: https://backup.example.co.jp/\r\nTOTP: JBSWY3DPEHPK3PXP\r\nPIN: 4321",
@@ -60,7 +62,8 @@ const Expected kExpected[] = {
     {"bitwarden.json", 2, "インポート", "Wi-Fi", 5, "", "", "", "SSID: home\r\nKey: 0123456789", "2024/01/01",
      "2024/01/01", ""},
     {"bitwarden.json", 3, "仕事", "会社カード", 5, "", "", "",
-     "cardholderName: TARO YAMADA\r\nbrand: Visa\r\nnumber: 4111111111111111\r\nexpMonth: 12\r\nexpYear: 2027\r\ncode: 123",
+     "cardholderName: TARO YAMADA\r\nbrand: Visa\r\nnumber: 4111111111111111\r\nexpMonth: 12\r\nexpYear: 2027\r\ncode: "
+     "123",
      "2024/03/01", "2024/03/01", ""},
     {"bitwarden.json", 4, "インポート", "", 5, "", "", "",
      "title: Mr\r\nfirstName: 太郎\r\nlastName: 山田\r\naddress1: 千代田区1-1\r\ncity: 東京\r\npostalCode: "
@@ -153,12 +156,12 @@ TEST_F(ExchangeImportTest, BadFilesAreRefusedWhole) {
         {"header of another format", header + row, Format::KeePassXC, ImportError::WrongFormat, 0},
         {"row with a field too many", header + row + "b,https://b.example/,u,p,,x\n", Format::Auto,
          ImportError::FieldCount, 3},
-        {"quote never closed", header + row + "b,https://b.example/,u,\"p\n", Format::Auto,
-         ImportError::UnclosedQuote, 3},
+        {"quote never closed", header + row + "b,https://b.example/,u,\"p\n", Format::Auto, ImportError::UnclosedQuote,
+         3},
         {"Shift_JIS instead of UTF-8", header + row + "\x83\x65\x83\x58\x83\x67,,u,p,\n", Format::Auto,
          ImportError::NotUtf8, 3},
-        {"line of 10 MB", header + row + "c,https://c.example/,u," + std::string(10u << 20, 'x') + ",\n",
-         Format::Auto, ImportError::RecordTooLong, 3},
+        {"line of 10 MB", header + row + "c,https://c.example/,u," + std::string(10u << 20, 'x') + ",\n", Format::Auto,
+         ImportError::RecordTooLong, 3},
         {"empty", "\xEF\xBB\xBF\r\n", Format::Auto, ImportError::Empty, 0},
     };
     for (const Case& c : cases) {
@@ -207,7 +210,7 @@ TEST_F(ExchangeAddTest, DuplicatesAreLeftOutAndNamesakesNumbered) {
     later.item.FirstDate = Day(2030, 1, 1);
     Candidate unstorable = Login("Caf\x81\xAC", "");
     unstorable.unstorable.push_back({"Title", "\xC3\xA9"});
-    const std::vector<Candidate> candidates = {Login("Mail", "a"), later, Login("Mail", "b"), Login("Mail", "b"),
+    const std::vector<Candidate> candidates = {Login("Mail", "a"), later,     Login("Mail", "b"), Login("Mail", "b"),
                                                Login("Mail", "c"), unstorable};
     const ImportSummary first = AddCandidates(list_, candidates, UnstorablePolicy::Skip);
     EXPECT_EQ(3, first.added);
