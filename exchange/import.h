@@ -24,7 +24,7 @@ constexpr char kUnstorableMarker[] = "\x81\xAC";
 struct ImportError {
     enum Kind {
         None,
-        CannotRead,     // detail: the system's text
+        CannotRead,     // detail: the platform's text (Shift_JIS, as IFileOps gives it)
         TooLarge,       // larger than kMaxImportFile
         Empty,          // no header, no data
         NotUtf8,        // where: the line holding the first byte that is no UTF-8 text
@@ -41,7 +41,7 @@ struct ImportError {
     };
     Kind kind = None;
     long long where = 0;
-    std::string detail;  // UTF-8
+    std::string detail;  // UTF-8 but for CannotRead
 };
 
 // A field that held characters Shift_JIS cannot hold.
