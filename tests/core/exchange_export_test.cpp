@@ -122,3 +122,35 @@ TEST_F(ExchangeExportTest, TextThatIsNotShiftJisIsNamedAndNothingWritten) {
 
 }  // namespace
 }  // namespace torvane::exchange
+
+namespace torvane::exchange {
+namespace {
+
+// A character counts as storable only when its bytes read back as itself: Windows would write
+// "e" for "é" and iconv the full-width tilde's bytes for the wave dash, each without a word.
+TEST(SjisCodecTest, OnlyCharactersThatReadBackAsThemselvesAreStorable) {
+    struct Case {
+        const char* utf8;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"abc", true},
+        {"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88", true},  // テスト
+        {"\xEF\xBD\x9E", true},                          // ～ U+FF5E, which 0x8160 reads as
+        {"\xE2\x91\xA0", true},                          // ① (NEC's row 13)
+        {"\xE9\xAB\x99", true},                          // 髙 (IBM's extension)
+        {"\xC3\xA9", false},                             // é
+        {"\xE3\x80\x9C", false},                         // 〜 U+301C WAVE DASH
+        {"\xF0\x9F\x98\x80", false},                     // 😀
+        {"\xC2\xA5", false},                             // ¥ U+00A5, not the backslash's byte
+    };
+    for (const Case& c : cases) {
+        std::string sjis;
+        EXPECT_EQ(c.storable, PlatformSjisCodec().ToSjis(c.utf8, sjis)) << c.utf8;
+        std::string back;
+        if (c.storable) EXPECT_TRUE(PlatformSjisCodec().ToUtf8(sjis, back) && back == c.utf8) << c.utf8;
+    }
+}
+
+}  // namespace
+}  // namespace torvane::exchange
