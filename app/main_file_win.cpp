@@ -149,10 +149,14 @@ bool TMainForm::SaveDataFile(const std::string& fileName) {
     ModalScope saving(*this, ModalScope::kFile);
     WaitCursor wait;
     SetFileMode(fileName);
+    std::optional<MergeResult> merged;
+    if (fileName == diskCopy_.FileName() && !TakeOutsideChanges(merged)) return false;
     if (!passList_->SaveToFile(fileName)) return false;
     params_.Password = passList_->Password;
     CurrentFile = fileName;
+    RememberFile();
     ShowFileName();
+    if (merged) TellMerged(*merged, passList_->LastSave().backupName);
     return true;
 }
 
@@ -178,6 +182,7 @@ void TMainForm::LoadDataFile() {
             params_.OpenDir = FolderOf(CurrentFile);
             params_.Password = passList_->Password;
         }
+        RememberFile();
         BuildTree();
         // The company page builds its list whenever it is shown; hidden, the list only lets go
         // of the rows of the file before.

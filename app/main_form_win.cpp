@@ -24,6 +24,8 @@ constexpr char kSleepIcon[] = "SLEEP";
 constexpr UINT kNoteForeground = WM_APP + 20;
 // Posted to itself once it is activated, after the activation has raised it.
 constexpr UINT kKeepMiniToolOnTop = WM_APP + 21;
+// Posted to itself when the user comes back to the program: the data file may have changed.
+constexpr UINT kCheckFile = WM_APP + 22;
 
 void AddIfFocusable(std::vector<HWND>& order, HWND control) {
     if (control && IsWindowVisible(control) && IsWindowEnabled(control)) order.push_back(control);
@@ -441,10 +443,14 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_ACTIVATEAPP:
             // Another program took the foreground; it is known once the switch has happened.
-            if (!wParam) PostMessageW(Handle(), kNoteForeground, 0, 0);
+            // Coming back, the user may have changed the data file elsewhere meanwhile.
+            PostMessageW(Handle(), wParam ? kCheckFile : kNoteForeground, 0, 0);
             break;
         case kNoteForeground:
             typingTarget_.NoteForeground();
+            return 0;
+        case kCheckFile:
+            if (IsWindowVisible(Handle())) CheckFileOutside();
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {

@@ -27,6 +27,7 @@
 #include "editor/dock_panel_win.h"
 #include "editor/prop_item.h"
 #include "settings/init_param.h"
+#include "store/disk_copy.h"
 #include "store/pass_list.h"
 #include "tools/about_dialog_win.h"
 #include "tools/htm_help_win.h"
@@ -314,6 +315,19 @@ private:
     // Commands (menus, buttons) that a running load, save or prompt keeps out.
     bool IgnoredWhileBusy(int command) const;
 
+    // main_sync_win.cpp: the data file changed by another program since it was read or saved.
+    // Before a save over it: merges its records into the list (merged says what came of it);
+    // false when the save must not go on.
+    bool TakeOutsideChanges(std::optional<MergeResult>& merged);
+    // When the window comes back to the user: reloads a file changed outside when nothing here
+    // is unsaved, otherwise merges and saves.
+    void CheckFileOutside();
+    void TellMerged(const MergeResult& merged, const std::string& backupName);
+    // Shows the list's records in the tree and the item list again, the folder and record
+    // selected before still selected where they still exist.
+    void ShowRecordsAgain(const std::string& folder, const std::optional<TPassItem>& record);
+    void RememberFile();
+
     void ApplyStatusBarVisible(bool visible);
     void LayoutStatusBar(int width);
     // Shows the window again after a macro run without taking the foreground from the window
@@ -332,6 +346,8 @@ private:
     win::WinPrompts prompts_;
     win::LocaleCollator collator_;
     win::WinFileOps fileOps_;
+    // The data file as the list last read or wrote it.
+    TDiskCopy diskCopy_{fileOps_};
     TAboutDialog aboutDialog_;
     THtmHelp htmHelp_;
     std::unique_ptr<TPassList> passList_;

@@ -117,6 +117,9 @@ public:
     const SaveReport& LastSave() const { return lastSave_; }
     // False after a load that did not read every line of an existing file: the list then holds
     // less than the file, and the next save to it first keeps the file as a dated ".bak".
+    // The next save to fileName first keeps the file there as a dated ".bak" (LastSave names it):
+    // for a file that holds what another program wrote, merged into this list.
+    void BackUpBeforeNextSave(const std::string& fileName) { incompleteFiles_.insert(fileName); }
     bool LoadCompleted() const {
         return lastLoad_.result == LoadResult::Loaded || lastLoad_.result == LoadResult::NoFile;
     }

@@ -84,6 +84,12 @@ public:
     virtual std::string ResolveLinks(const std::string& path) = 0;
     // True when the file exists and is marked read-only.
     virtual bool IsReadOnly(const std::string& path) = 0;
+    // An existing file's size and last-write time (in the platform's own units); false for
+    // none. A platform that cannot tell says false, and callers then read the file to learn.
+    virtual bool SizeAndWriteTime(const std::string& /*path*/, unsigned long long& /*size*/,
+                                  long long& /*writeTime*/) {
+        return false;
+    }
     // The names (without the folder) in the folder that begin with prefix.
     virtual std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) = 0;
     // The open file's bytes from its position to its end, mapped into memory where that is as

@@ -82,6 +82,14 @@ bool PosixFileOps::IsReadOnly(const std::string& path) {
     return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
+bool PosixFileOps::SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = static_cast<unsigned long long>(info.st_size);
+    writeTime = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return true;
+}
+
 std::vector<std::string> PosixFileOps::NamesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());

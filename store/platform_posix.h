@@ -22,6 +22,7 @@ public:
     std::string ResolveLinks(const std::string& path) override;
     // Writable by nobody, or not by this user: replacing it would take another user's file.
     bool IsReadOnly(const std::string& path) override;
+    bool SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) override;
     std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) override;
     // iconv's CP932, which is the Windows table.
     bool ToShiftJis(std::u16string_view text, std::string& out) override;

@@ -47,6 +47,8 @@ std::optional<std::string> Run(HWND owner, const FileDialogOptions& options, boo
     ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
     ofn.lpstrDefExt = options.defaultExt.empty() ? nullptr : options.defaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    // A file that exists is replaced only once the user said so.
+    if (save) ofn.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
     const DialogEntry dialog = DialogFunction(save);
     if (!dialog || !dialog(&ofn)) return std::nullopt;
     file.resize(file.find(L'\0'));

@@ -199,6 +199,18 @@ bool WinFileOps::IsReadOnly(const std::string& path) {
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+bool WinFileOps::SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    writeTime = static_cast<long long>((static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                       data.ftLastWriteTime.dwLowDateTime);
+    return true;
+}
+
 std::string WinFileOps::AccessDeniedText() {
     return SystemErrorText(ERROR_ACCESS_DENIED);
 }

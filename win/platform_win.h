@@ -31,6 +31,8 @@ public:
     // Symbolic links and other reparse points of the symbolic-link kind, dangling ones too.
     std::string ResolveLinks(const std::string& path) override;
     bool IsReadOnly(const std::string& path) override;
+    // In 100-nanosecond steps, as the file system keeps it.
+    bool SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) override;
     std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) override;
     void ClearError() override;
     std::string ErrorText(int errnoValue) override;
