@@ -48,7 +48,7 @@ std::string Folded(const std::string& text) {
 
 class Columns {
 public:
-    explicit Columns(const std::vector<std::string>& header) {
+    explicit Columns(const std::vector<std::string>& header) : header_(header) {
         for (const std::string& h : header) names_.push_back(Folded(h));
     }
     bool HasAll(std::initializer_list<const char*> names) const {
@@ -60,8 +60,11 @@ public:
     }
     size_t Size() const { return names_.size(); }
     const std::string& Name(size_t i) const { return names_[i]; }
+    // As the header writes it, for the memo.
+    const std::string& Header(size_t i) const { return header_[i]; }
 
 private:
+    std::vector<std::string> header_;
     std::vector<std::string> names_;
 };
 
@@ -154,7 +157,7 @@ Draft DraftOf(const CsvFormat& format, const Columns& columns, const CsvRecord& 
         const std::string& name = columns.Name(i);
         const bool known =
             std::any_of(format.known.begin(), format.known.end(), [&](const char* k) { return name == k; });
-        if (!known) AddExtra(draft, name, record.fields[i]);
+        if (!known) AddExtra(draft, columns.Header(i), record.fields[i]);
     }
     return draft;
 }
