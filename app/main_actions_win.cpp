@@ -60,6 +60,8 @@ void TMainForm::CreateActions() {
     a.Add(kCmdPropBtn, L"編集パネル表示", L"編集パネル表示", 9).SetEnabled(false);
     a.Add(kCmdShowMenu, L"表示...", L"", -1, [this] { ShowMenuClick(); });
     a.Add(kCmdTrayExit, L"終了", L"", -1, [this] { ExitBtnClick(); });
+    a.Add(kCmdImport, L"インポート(&I)...", L"", -1, [this] { exchange_.ImportClick(); });
+    a.Add(kCmdExport, L"エクスポート(&E)...", L"", -1, [this] { exchange_.ExportClick(); });
 }
 
 // No keyboard shortcuts: only the access keys of the captions.
@@ -69,6 +71,9 @@ void TMainForm::CreateMenus() {
                                                      {kCmdSave, nullptr},
                                                      {kCmdSaveAs, nullptr},
                                                      {kCmdReload, nullptr},
+                                                     kSeparator,
+                                                     {kCmdImport, nullptr},
+                                                     {kCmdExport, nullptr},
                                                      kSeparator,
                                                      {kCmdExitAction, nullptr}}));
     menuBar_.AddMenu(L"編集(&E)", BuildPopup(a, {{kCmdNewFolder, L"フォルダー作成(&M)"},

@@ -31,6 +31,8 @@ enum MainCommand : int {
     kCmdPropBtn,   // PropBtn, the property panel's toggle button
     kCmdShowMenu,  // tray "表示...", ShowMenuClick
     kCmdTrayExit,  // tray "終了", ExitBtnClick
+    kCmdImport,    // "インポート(&I)...", another program's export added to the records
+    kCmdExport,    // "エクスポート(&E)...", the records written for another program
 
     // The menu bar's titles: kCmdMenuFirst + 0 to 4.
     kCmdMenuFirst = 1100,

@@ -21,6 +21,7 @@
 #include "app/company_list_win.h"
 #include "app/item_list_win.h"
 #include "app/main_commands.h"
+#include "app/main_exchange_win.h"
 #include "autoinput/mini_tool_win.h"
 #include "autoinput/target_tracker_win.h"
 #include "editor/dock_panel_win.h"
@@ -148,6 +149,12 @@ public:
     bool SaveBeforeClose();
 
     void N_MoneyClick();
+
+    // Import and export (main_exchange_win.cpp).
+    MainExchange& Exchange() { return exchange_; }
+    // After records were added: the tree and lists are built again and the folder and the
+    // record given are selected.
+    void ShowImported(const std::string& folder, const TPassItem& record);
 
     // Record commands, the macro menu and the commands of other windows (main_commands_win.cpp).
     void P_NewClick();
@@ -404,6 +411,8 @@ private:
     bool closePending_ = false;
     bool closePosted_ = false;
     UINT taskbarCreated_ = 0;
+
+    MainExchange exchange_{*this};
 
     // Last: the panel goes before the dock site and the actions it is bound to.
     TDockPanel dockPanel_;

@@ -19,6 +19,8 @@ const char kGeneralUsage[] =
     "       torvane-cli tree [--json] [--password-file F] FILE\n"
     "       torvane-cli generate [--length N] [--classes ULDS] [--count K]\n"
     "       torvane-cli merge [--password-file F] [--new-password-file G] [--skip-damaged] A B OUT\n"
+    "       torvane-cli import [--format F] [--replace-unstorable] [--password-file P] IN CATALOGUE\n"
+    "       torvane-cli export --format keepassxc-csv|bitwarden-json [--password-file P] CATALOGUE OUT\n"
     "       torvane-cli COMMAND --help tells more of each command.\n"
     "A file whose name ends in \".tvd\" is protected by a password, one ending in \".tvdx\" (any\n"
     "case) is a strong file (Argon2id, ChaCha20-Poly1305) whose password is UTF-8. A password file\n"

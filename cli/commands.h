@@ -16,6 +16,8 @@ int RunExpiring(Context& ctx, const std::vector<std::string>& args);
 int RunTree(Context& ctx, const std::vector<std::string>& args);
 int RunGenerate(Context& ctx, const std::vector<std::string>& args);
 int RunMerge(Context& ctx, const std::vector<std::string>& args);
+int RunImport(Context& ctx, const std::vector<std::string>& args);
+int RunExport(Context& ctx, const std::vector<std::string>& args);
 
 using CommandRunner = int (*)(Context&, const std::vector<std::string>&);
 struct Command {

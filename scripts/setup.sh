@@ -9,7 +9,7 @@ PACKAGES=(
     wine wine64 fonts-wine libxrender1 libxcursor1 libxi6 libxrandr2 libxinerama1 libxcomposite1
     libxfixes3 libxxf86vm1 libfreetype6 libfontconfig1 libgnutls30
     python3 xvfb xdotool imagemagick x11-utils fonts-ipafont-gothic locales ccache fp-utils libchm-bin
-    libgcrypt20-dev libgcrypt-mingw-w64-dev wixl msitools
+    libgcrypt20-dev libgcrypt-mingw-w64-dev nlohmann-json3-dev wixl msitools
 )
 
 missing=()

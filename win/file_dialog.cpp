@@ -52,6 +52,7 @@ std::optional<std::string> Run(HWND owner, const FileDialogOptions& options, boo
     const DialogEntry dialog = DialogFunction(save);
     if (!dialog || !dialog(&ofn)) return std::nullopt;
     file.resize(file.find(L'\0'));
+    if (options.chosenFilter) *options.chosenFilter = static_cast<int>(ofn.nFilterIndex);
 
     const std::string sjis = ToSjis(file);
     if (ToWide(sjis) != file) {

@@ -19,6 +19,7 @@ struct FileDialogOptions {
     std::vector<FileFilter> filters;
     std::wstring defaultExt;  // appended to a name typed without one, without the "."
     std::string initialDir;   // Shift_JIS; empty for the system's choice
+    int* chosenFilter = nullptr;  // receives the number (from 1) of the file type in force at OK
 };
 
 // The chosen file, or nothing when the user cancelled (or picked a name that was refused).

@@ -252,7 +252,8 @@ TEST_F(MainFormTest, MenusListTheirEntriesInOrder) {
     }
     using Texts = std::vector<std::wstring>;
     EXPECT_EQ(
-        (Texts{L"開く...(&O)", L"上書き保存(&S)", L"名前を付けて保存(&A)...", L"再読み込み...", L"-", L"終了(&X)"}),
+        (Texts{L"開く...(&O)", L"上書き保存(&S)", L"名前を付けて保存(&A)...", L"再読み込み...", L"-",
+               L"インポート(&I)...", L"エクスポート(&E)...", L"-", L"終了(&X)"}),
         MenuTexts(bar.Menu(0)));
     EXPECT_EQ((Texts{L"フォルダー作成(&M)", L"フォルダ削除(&R)", L"-", L"項目を追加(&N)", L"項目を削除(&D)", L"-",
                      L"オプション設定"}),
