@@ -24,7 +24,7 @@ struct FileDialogOptions {
 
 // The chosen file, or nothing when the user cancelled (or picked a name that was refused).
 std::optional<std::string> ShowOpenDialog(HWND owner, const FileDialogOptions& options);
-// Never asks before replacing an existing file.
+// Asks before a file that exists is chosen to be replaced.
 std::optional<std::string> ShowSaveDialog(HWND owner, const FileDialogOptions& options);
 
 }  // namespace torvane::win
