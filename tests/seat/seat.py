@@ -39,8 +39,12 @@ def run(args, timeout=WAIT, **kwargs):
 
 
 def winctl(*args):
-    """winctl's output (UTF-8, last newline removed), or None when it failed."""
-    result = run(["wine", os.path.join(BUILD, "winctl.exe"), *map(str, args)])
+    """winctl's output (UTF-8, last newline removed), or None when it failed or hung (Wine can
+    be slow to start a program while the shell restarts its desktop after an installer)."""
+    try:
+        result = run(["wine", os.path.join(BUILD, "winctl.exe"), *map(str, args)], timeout=15)
+    except subprocess.TimeoutExpired:
+        return None
     if result.returncode != 0:
         return None
     return result.stdout.decode("utf-8", "replace").rstrip("\r\n")

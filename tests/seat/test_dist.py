@@ -24,13 +24,21 @@ def known_folder(variable):
 
 
 def start_and_close(exe):
+    """The main window's title; the program is closed the normal way, so it writes its settings."""
     process = subprocess.Popen(["wine", exe], cwd=os.path.dirname(exe), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
-    title = winctl("text", MAIN)
-    winctl("close", MAIN, 20)
-    process.wait(timeout=30)
-    return title
+    try:
+        wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
+        title = winctl("text", MAIN)
+        winctl("close", MAIN, 20)
+        process.wait(timeout=30)
+        return title
+    finally:
+        # Never left running: the next start would meet its single-instance lock.
+        if process.poll() is None:
+            winctl("kill", MAIN)
+            process.kill()
+            process.wait()
 
 
 class DistTest(SeatTest):
@@ -49,8 +57,9 @@ class DistTest(SeatTest):
         shutil.rmtree(cls.out, ignore_errors=True)
 
     def test_the_installer_installs_for_the_user_and_leaves_the_data_on_uninstall(self):
-        self.assertEqual(0, run(["wine", "msiexec", "/i", windows_path(self.msi), "/qn"], timeout=120).returncode)
         folder = os.path.join(known_folder("LOCALAPPDATA"), "Programs", "Torvane")
+        shutil.rmtree(folder, ignore_errors=True)
+        self.assertEqual(0, run(["wine", "msiexec", "/i", windows_path(self.msi), "/qn"], timeout=120).returncode)
         exe = os.path.join(folder, "Torvane.exe")
         menu = os.path.join(known_folder("APPDATA"), "Microsoft", "Windows", "Start Menu", "Programs", "Torvane")
         try:
