@@ -22,10 +22,10 @@ public:
     // After OK: the password was changed, typed twice alike.
     bool PasswordChanged() const { return passwordChanged_; }
 
-    // The spins' ranges.
-    static constexpr int kKeyDelayMin = 10, kKeyDelayMax = 1000;
-    static constexpr int kKeyPauseMin = 100, kKeyPauseMax = 10000;
-    static constexpr int kAlermDateMin = 1, kAlermDateMax = 90;
+    // The spins' ranges, those the settings are read into.
+    static constexpr int kKeyDelayMin = torvane::kKeyDelayMin, kKeyDelayMax = torvane::kKeyDelayMax;
+    static constexpr int kKeyPauseMin = torvane::kKeyPauseMin, kKeyPauseMax = torvane::kKeyPauseMax;
+    static constexpr int kAlermDateMin = torvane::kAlermDateMin, kAlermDateMax = torvane::kAlermDateMax;
 
 protected:
     bool OnInitDialog() override;
