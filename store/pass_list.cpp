@@ -38,6 +38,8 @@ constexpr char kDamagedAfter[] =
 constexpr char kLineTooLong[] = "\r\n64MBを超える行があるため、読み込みを中止しました";
 constexpr char kOutOfMemory[] = "\r\nメモリが足りないため、読み込みを中止しました";
 constexpr size_t kDamagedShown = 20;
+constexpr char kBackupKeptBefore[] = "読み込まれなかったデータを含む元のファイルを\r\n";
+constexpr char kBackupKeptAfter[] = "\r\nとしてバックアップしました";
 constexpr char kBackupFailedBefore[] = "バックアップ ";
 constexpr char kBackupFailedAfter[] = " を作成できないため保存を中止しました。\r\n";
 constexpr char kEndOfFileMark = 26;
@@ -562,6 +564,8 @@ bool TPassList::SaveToFile(const std::string& fileName) {
     lastSave_ = WriteFile(fileName);
     if (lastSave_.result == SaveResult::Saved) {
         Modified = false;
+        // The load promised to keep the file; the user has to know where to find it.
+        if (!lastSave_.backupName.empty()) Show({Notice::Warning, kBackupKeptBefore + lastSave_.backupName + kBackupKeptAfter});
         return true;
     }
     // Nothing reached the file: the changes are still only here, and the close must try again.
