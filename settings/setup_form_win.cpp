@@ -65,7 +65,9 @@ bool TSetupForm::OnInitDialog() {
     // Common controls 6 would mask with a black circle; the masking character is "*".
     SendMessageW(Item(IDC_SETUP_PASSWORD), EM_SETPASSWORDCHAR, L'*', 0);
     FormCreate();
-    SetFocus(Item(IDCANCEL));
+    // Through the dialog manager, so that the focused Cancel is also the button Enter presses:
+    // a plain SetFocus left Enter on OK while the focus showed on Cancel.
+    SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
     return false;
 }
 

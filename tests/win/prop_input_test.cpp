@@ -7,11 +7,19 @@
 
 #include <cstring>
 
+#include <functional>
+
+#include "autoinput/macro_form_win.h"
 #include "editor/edit_button_win.h"
 #include "editor/prop_form_win.h"
 #include "res/resource.h"
 #include "tests/win/main_window_fixture.h"
+#include "settings/init_param.h"
+#include "settings/setup_form_win.h"
+#include "tools/about_form_win.h"
+#include "tools/pass_gen_win.h"
 #include "tools/value_edit_win.h"
+#include "win/platform_win.h"
 
 namespace torvane {
 namespace {
@@ -278,6 +286,63 @@ TEST_F(PropInputTest, FolderRenamesThePathCannotCarryAreRefusedWithAWord) {
         EXPECT_EQ(List().Item(0).Path, "Soft");
     }
     EXPECT_FALSE(List().Modified);
+}
+
+}  // namespace
+}  // namespace torvane
+
+namespace torvane {
+namespace {
+
+// Enter takes a dialog's default button and Esc cancels it, in every dialog of the program;
+// a dialog opens with the focus where a press of Enter does no harm.
+TEST(DialogKeysTest, EnterAndEscAnswerEveryDialog) {
+    win::WinFileOps fileOps;
+    TInitParam params(fileOps);
+    params.KeyDelay = 50;
+    params.KeyPause = 500;
+    params.AlermDate = 7;
+    struct Case {
+        const char* what;
+        std::function<INT_PTR()> show;
+        Reply reply;
+        INT_PTR result;
+    };
+    const auto about = [] {
+        TAboutForm form;
+        form.caption = "Torvane の情報";
+        return form.ShowModal(nullptr);
+    };
+    const auto setup = [&params] {
+        TSetupForm form(params);
+        return form.ShowModal(nullptr);
+    };
+    const auto macro = [] {
+        TMacroForm form;
+        return form.ShowModal(nullptr);
+    };
+    const auto generator = [] {
+        TPassGen form;
+        return form.ShowModal(nullptr);
+    };
+    const Case cases[] = {
+        {"about, Enter", about, Reply::Keys(L"Torvane の情報", {VK_RETURN}), IDOK},
+        {"about, Esc", about, Reply::Keys(L"Torvane の情報", {VK_ESCAPE}), IDCANCEL},
+        {"settings, Enter on the focused Cancel", setup, Reply::Keys(L"オプション設定", {VK_RETURN}), IDCANCEL},
+        {"settings, Esc", setup, Reply::Keys(L"オプション設定", {VK_ESCAPE}), IDCANCEL},
+        {"macro, Enter", macro,
+         Reply::Keys(L"マクロ定義", {VK_RETURN}).Type(IDC_MACROFORM_NAME, L"n").Type(IDC_MACROFORM_MACRO, L"%U"), IDOK},
+        {"macro, Esc", macro, Reply::Keys(L"マクロ定義", {VK_ESCAPE}), IDCANCEL},
+        {"generator, Esc", generator, Reply::Keys(L"パスワード生成", {VK_ESCAPE}), IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply reply = c.reply;
+        ModalAnswerer answerer({std::move(reply)});
+        EXPECT_EQ(c.result, c.show());
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_TRUE(answerer.Unexpected().empty());
+    }
 }
 
 }  // namespace
