@@ -114,8 +114,8 @@ void TMainForm::MacroExecute(int number) {
     SendToClick();
 }
 
-// The target is the window below the application's task-bar window: the one the user worked
-// in before Torvane came forward.
+// The target is the window the user worked in before turning to Torvane, taken before this
+// window hides: hiding the active window hands the foreground to whatever lies below it.
 void TMainForm::SendToClick() {
     if (!passList_ || Busy()) return;
     const TPassItem* record = itemList_.Selected();
@@ -123,12 +123,17 @@ void TMainForm::SendToClick() {
     const std::string entry = MacroEntry(FullMacroList(record), sendToMacro_);
     const std::string text = BuildMacroText(entry, params_.AddEnter, *record);
     if (text.empty()) return;
+    const HWND target = typingTarget_.Target(app_.Handle());
     win::TSendKeys keys;
     keys.KeyDelay = params_.KeyDelay;
     keys.KeyPause = params_.KeyPause;
-    if (params_.WindowHide) HideBtnClick();
-    keys.FindTarget(app_.Handle());
-    keys.SendText(text);
+    if (target && params_.WindowHide) HideBtnClick();
+    ReportMacroRun(keys.Type(target, text));
+}
+
+void TMainForm::ReportMacroRun(SendOutcome outcome) {
+    ShowStatusMessage(SendOutcomeText(outcome));
+    if (outcome != SendOutcome::Typed) MessageBeep(MB_ICONWARNING);
 }
 
 void TMainForm::OpenWWWExecute() {

@@ -20,6 +20,10 @@ constexpr wchar_t kClassName[] = L"TMainForm";
 constexpr char kApplicationTitle[] = "Torvane";
 constexpr char kActiveIcon[] = "ACTIVE";
 constexpr char kSleepIcon[] = "SLEEP";
+// Posted to itself when another program takes the foreground.
+constexpr UINT kNoteForeground = WM_APP + 20;
+// Posted to itself once it is activated, after the activation has raised it.
+constexpr UINT kKeepMiniToolOnTop = WM_APP + 21;
 
 void AddIfFocusable(std::vector<HWND>& order, HWND control) {
     if (control && IsWindowVisible(control) && IsWindowEnabled(control)) order.push_back(control);
@@ -136,6 +140,7 @@ void TMainForm::FormCreate() {
     // The start-up prompt for the password runs inside; a close asked for meanwhile ends the
     // run once start-up is complete.
     ModalScope starting(*this);
+    typingTarget_.Start();
     const std::wstring title = L"Torvane (v." + win::ToWide(aboutDialog_.GetShortVersion()) + L")";
     SetWindowTextW(Handle(), title.c_str());
     app_.OnMinimize = [this] { HideBtnClick(); };
@@ -176,9 +181,13 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::FormShow() {
-    ShowWindow(app_.Handle(), SW_RESTORE);
-    ShowWindow(app_.Handle(), SW_SHOW);
-    SetForegroundWindow(app_.Handle());
+    if (showingBehind_) {
+        ShowWindow(app_.Handle(), SW_SHOWNA);
+    } else {
+        ShowWindow(app_.Handle(), SW_RESTORE);
+        ShowWindow(app_.Handle(), SW_SHOW);
+        SetForegroundWindow(app_.Handle());
+    }
     if (destroying_) return;
     if (trayIcon_) trayIcon_->SetIcon(kActiveIcon, kApplicationTitle);
     SetMiniToolMainButton(true);
@@ -195,6 +204,8 @@ void TMainForm::FormHide() {
 }
 
 void TMainForm::TrayMessage(LPARAM mouseMessage) {
+    // Where the user was before turning to the tray: a macro from the window it shows goes there.
+    typingTarget_.NoteForeground();
     switch (mouseMessage) {
         case WM_LBUTTONDOWN:
             if (InModal()) {
@@ -216,10 +227,29 @@ void TMainForm::HideBtnClick() {
     ShowWindow(Handle(), SW_HIDE);
 }
 
+void TMainForm::ShowBehind(HWND front) {
+    showingBehind_ = true;
+    ShowWindow(Handle(), SW_SHOWNA);
+    showingBehind_ = false;
+    if (front) SetWindowPos(Handle(), front, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    KeepMiniToolOnTop();
+}
+
 void TMainForm::ShowMenuClick() {
     // A window minimised some other way comes back in its normal size.
     ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(Handle());
+}
+
+// Wine shows a window it hid again at the very top of the screen's stacking, above stay-on-top
+// windows, while its own window order still has the mini window on top: the mini window was
+// drawn under the main window. Placing it again below the stay-on-top windows and back makes
+// Wine restack it; on Windows, where it never left the top, nothing moves.
+void TMainForm::KeepMiniToolOnTop() {
+    if (!miniTool_ || !IsWindowVisible(miniTool_->Handle())) return;
+    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(miniTool_->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+    SetWindowPos(miniTool_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kFlags);
 }
 
 void TMainForm::ExitBtnClick() {
@@ -240,6 +270,16 @@ void TMainForm::StatusActionExecute() {
 
 void TMainForm::ShowFileName() {
     SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(win::ToWide(CurrentFile).c_str()));
+}
+
+void TMainForm::ShowStatusMessage(const std::string& text) {
+    SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(win::ToWide(text).c_str()));
+}
+
+// The file name takes the left half, messages the right.
+void TMainForm::LayoutStatusBar(int width) {
+    int parts[] = {width / 2, -1};
+    SendMessageW(controls_.StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
 }
 
 void TMainForm::SetModified() {
@@ -403,13 +443,28 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                     break;
             }
             break;
+        case WM_MOUSEACTIVATE:
+            // Sent before a click activates the window: the window in front is the user's.
+            typingTarget_.NoteForeground();
+            break;
+        case WM_ACTIVATEAPP:
+            // Another program took the foreground; it is known once the switch has happened.
+            if (!wParam) PostMessageW(Handle(), kNoteForeground, 0, 0);
+            break;
+        case kNoteForeground:
+            typingTarget_.NoteForeground();
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 menuBar_.SelectTitle(-1);
                 RememberFocus();
             } else if (!HIWORD(wParam)) {
                 RestoreFocus();
+                PostMessageW(Handle(), kKeepMiniToolOnTop, 0, 0);
             }
+            return 0;
+        case kKeepMiniToolOnTop:
+            KeepMiniToolOnTop();
             return 0;
         case WM_COMMAND:
             if (IgnoredWhileBusy(LOWORD(wParam))) return 0;
@@ -529,7 +584,10 @@ bool TMainForm::MakeMiniTool() {
         wwwLink_->BrowseURL(url);
     };
     host.closed = [this] { actions_[kCmdDispMiniWin].SetChecked(false); };
-    host.taskBarWindow = [this] { return app_.Handle(); };
+    host.typingTarget = [this] { return typingTarget_.Target(app_.Handle()); };
+    host.noteForeground = [this] { typingTarget_.NoteForeground(); };
+    host.showMainBehind = [this](HWND front) { ShowBehind(front); };
+    host.showStatus = [this](const std::string& text) { ShowStatusMessage(text); };
     host.keyDelay = [this] { return static_cast<int>(params_.KeyDelay); };
     host.keyPause = [this] { return static_cast<int>(params_.KeyPause); };
     host.addEnter = [this] { return params_.AddEnter; };

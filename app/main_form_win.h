@@ -22,6 +22,7 @@
 #include "app/item_list_win.h"
 #include "app/main_commands.h"
 #include "autoinput/mini_tool_win.h"
+#include "autoinput/target_tracker_win.h"
 #include "editor/dock_panel_win.h"
 #include "editor/prop_item.h"
 #include "settings/init_param.h"
@@ -125,6 +126,8 @@ public:
     // Flips DispMiniWin's check mark; the mini tool window shows exactly while it is set.
     void DispMiniWinExecute();
     void ShowFileName();
+    // A word for the user in the status bar, beside the file name, until the next one.
+    void ShowStatusMessage(const std::string& text);
     void SetModified();
 
     // Data files.
@@ -305,6 +308,12 @@ private:
     bool IgnoredWhileBusy(int command) const;
 
     void ApplyStatusBarVisible(bool visible);
+    void LayoutStatusBar(int width);
+    // Shows the window again after a macro run without taking the foreground from the window
+    // typed into, and below it.
+    void ShowBehind(HWND front);
+    void ReportMacroRun(SendOutcome outcome);
+    void KeepMiniToolOnTop();
     void PlaceBottomRight();
     void RememberFocus();
     void RestoreFocus();
@@ -322,6 +331,8 @@ private:
     std::unique_ptr<TTrayIcon> trayIcon_;
     std::unique_ptr<TWWWLink> wwwLink_;
     std::unique_ptr<TMiniTool> miniTool_;
+    // Where the user worked last outside the program: where macros go.
+    win::TTargetTracker typingTarget_;
     // The caption and titles the mini tool window will show when it is made.
     std::optional<std::string> miniCaption_;
     std::vector<TPassItem*> miniRecords_;
@@ -361,6 +372,7 @@ private:
     int dockPanelHeight_ = 1;  // one pixel while nothing is docked
     // The property panel's visibility, as PROPVIEW and PropBtn give it.
     bool propertyPanelVisible_ = false;
+    bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
     HWND focusedControl_ = nullptr;
     bool created_ = false;
     // closed_: the close sequence has recorded the state and saved (it runs once).

@@ -64,8 +64,6 @@ bool TMainForm::CreateControls() {
     CreateItemList();
     controls_.StatusBar1 = CreateControl(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, Handle(),
                                          kIdStatusBar, font_.Handle());
-    int parts[] = {-1};
-    SendMessageW(controls_.StatusBar1, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
     tree_.Attach(controls_.TreeView1);
     itemList_.Attach(controls_.ListView1);
     companyList_.Attach(controls_.CompanyList);
@@ -163,6 +161,8 @@ void TMainForm::Layout() {
     SendMessageW(controls_.CoolBar1, WM_SIZE, 0, 0);
     const int top = HeightOf(controls_.CoolBar1);
     int bottom = client.bottom;
+    // Also while hidden: a message written meanwhile needs its part.
+    LayoutStatusBar(width);
     if (HasVisibleStyle(controls_.StatusBar1)) {
         SendMessageW(controls_.StatusBar1, WM_SIZE, 0, 0);
         bottom -= HeightOf(controls_.StatusBar1);

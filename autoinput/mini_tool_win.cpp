@@ -271,9 +271,9 @@ void TMiniTool::MacroListClick() {
     SetMacroVal(kMacroValPrefix + PreviewText(MacroTemplate(MacroEntry(FullMacroList(record), index))));
 }
 
-// The main window is always out of the way during the run and comes back if it was shown. This
-// window stays on the screen: it is on top of every window the sender looks at below the
-// task-bar window, so it never receives its own macro.
+// The main window is always out of the way during the run and comes back, behind the window
+// typed into, if it was shown. The target is taken before anything is hidden: hiding the
+// active window hands the foreground to whatever lies below it.
 void TMiniTool::PostBtnClick() {
     const int index = SelectedIndex(macroList_);
     const TPassItem* record = PickedRecord();
@@ -284,17 +284,20 @@ void TMiniTool::PostBtnClick() {
     const std::string text =
         BuildMacroText(MacroEntry(FullMacroList(record), index), host_.addEnter && host_.addEnter(), *record);
     if (text.empty()) return;
+    const HWND target = host_.typingTarget ? host_.typingTarget() : nullptr;
     const bool mainWasVisible = host_.mainVisible && host_.mainVisible();
-    if (host_.setMainVisible) host_.setMainVisible(false);
-    struct ShowAgain {
-        const Host& host;
-        bool visible;
-        ~ShowAgain() {
-            if (visible && host.setMainVisible) host.setMainVisible(true);
-        }
-    } showAgain{host_, mainWasVisible};
-    keys.FindTarget(host_.taskBarWindow ? host_.taskBarWindow() : nullptr);
-    keys.SendText(text);
+    if (target && host_.setMainVisible) host_.setMainVisible(false);
+    const SendOutcome outcome = keys.Type(target, text);
+    if (target && mainWasVisible && host_.showMainBehind) host_.showMainBehind(target);
+    ReportRun(outcome);
+}
+
+void TMiniTool::ReportRun(SendOutcome outcome) {
+    const std::string message = SendOutcomeText(outcome);
+    if (message.empty()) return;
+    SetMacroVal(message);
+    if (host_.showStatus) host_.showStatus(message);
+    MessageBeep(MB_ICONWARNING);
 }
 
 void TMiniTool::OnCommand(int id, int code) {
@@ -341,6 +344,9 @@ LRESULT TMiniTool::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
+        case WM_MOUSEACTIVATE:
+            if (host_.noteForeground) host_.noteForeground();
+            break;
         case WM_CLOSE:
             FormClose();
             return 0;

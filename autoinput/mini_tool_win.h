@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autoinput/typing_target.h"
 #include "store/pass_item.h"
 #include "win/font.h"
 #include "win/image_strip.h"
@@ -45,9 +46,16 @@ public:
         std::function<void(const std::string&)> browseURL;
         // The window was closed (hidden): the main window's DispMiniWin check goes off.
         std::function<void()> closed;
-        // The application's task-bar window: the keystroke sender types into the first visible
-        // window below it.
-        std::function<HWND()> taskBarWindow;
+        // The window the user last worked in outside the program: where a macro goes; null
+        // when there is none.
+        std::function<HWND()> typingTarget;
+        // A click is about to activate this window: what is in front now is where the user was.
+        std::function<void()> noteForeground;
+        // After a run: the main window comes back behind the window typed into, which keeps
+        // the keyboard.
+        std::function<void(HWND)> showMainBehind;
+        // A run typed nothing or stopped early: the main window's status bar says why.
+        std::function<void(const std::string&)> showStatus;
         // KEYDELAY, KEYPAUSE, ADDENTER, read at each run.
         std::function<int()> keyDelay;
         std::function<int()> keyPause;
@@ -103,6 +111,7 @@ private:
     void OnCommand(int id, int code);
     void EnableButton(int id, bool enabled);
     void SetMacroVal(const std::string& text);
+    void ReportRun(SendOutcome outcome);
 
     Host host_;
     win::ImageStrip images_;

@@ -6,13 +6,14 @@
 #include <system_error>
 
 #include "cli/commands.h"
+#include "store/merge.h"
 #include "store/sjis.h"
 
 namespace torvane::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: torvane-cli merge [--password-file F] [--new-password-file G] [--skip-damaged] A B OUT\n"
+    "usage: torvane-cli merge [--base BASE] [--password-file F] [--new-password-file G] [--skip-damaged] A B OUT\n"
     "Writes OUT with the records of A and those of B that A lacks. A record of both (same path,\n"
     "title, user ID, password and company) that differs is taken from B only when B's last change\n"
     "is on a later day, kept from A when A's is later, and kept twice when both changed on the same\n"
@@ -21,8 +22,12 @@ constexpr char kUsage[] =
     "(under G, else the same password) and is replaced only when every record was written; it\n"
     "cannot be A or B. Lines of A or B that hold no record are named, and nothing is written\n"
     "unless --skip-damaged is given.\n"
+    "With --base, BASE is the copy A and B both started from, and the merge goes by what each\n"
+    "changed since: a record changed in B only is taken from B, one changed in A only stays, one\n"
+    "changed in both is kept twice (B's copy titled \" (競合)\"), a record deleted in B and unchanged\n"
+    "in A goes, one deleted in A stays deleted unless B changed it, and records added to either\n"
+    "are kept.\n"
     "Exit status: 0 done, 2 usage error or no password, 3 wrong password, 4 file or data error.\n";
-constexpr char kConflictMark[] = " (競合)";
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
@@ -43,18 +48,44 @@ std::string Name(const TPassItem& item) {
 // B's copy of a conflicting record under a title no record of the list holds yet; nothing when
 // an earlier merge already kept this very copy.
 std::optional<TPassItem> ConflictCopy(const TPassList& list, const TPassItem& item) {
+    std::vector<TPassItem> records;
+    for (int i = 0; i < list.Count(); ++i) records.push_back(list.Item(i));
     TPassItem copy = item;
-    for (int n = 1;; ++n) {
-        copy.Title = item.Title + kConflictMark;
-        if (n > 1) copy.Title.insert(copy.Title.size() - 1, " " + std::to_string(n));
-        const int at = list.IndexOfItem(copy);
-        if (at < 0) return copy;
-        if (FormatLine(list.Item(at)) == FormatLine(copy)) return std::nullopt;
+    copy.Title = item.Title + kConflictMark;
+    for (const TPassItem& record : records) {
+        if (FormatLine(record) == FormatLine(copy)) return std::nullopt;
     }
+    copy.Title = ConflictTitle(records, item);
+    return copy;
+}
+
+std::vector<TPassItem> Records(const TPassList& list) {
+    std::vector<TPassItem> records;
+    records.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) records.push_back(list.Item(i));
+    return records;
+}
+
+// A's records become the three-way merge of BASE, A and B, each change listed.
+void MergeWithBase(Context& ctx, TPassList& list, const TPassList& baseList, const TPassList& incoming,
+                   const std::string& b) {
+    const std::vector<TPassItem> base = Records(baseList);
+    const std::vector<TPassItem> ours = Records(list);
+    const MergeResult result = MergeThreeWays(base, ours, PairWithBase(base, ours), Records(incoming));
+    for (const TPassItem& item : result.cameIn) ctx.err << "taken from " << b << ": " << Name(item) << '\n';
+    for (const TPassItem& item : result.wentAway) ctx.err << "deleted in " << b << ": " << Name(item) << '\n';
+    for (const TPassItem& item : result.keptTwice) {
+        ctx.err << "both kept, changed in both: the copy of " << b << " as " << Name(item) << '\n';
+    }
+    list.Clear();
+    for (const TPassItem& item : result.records) list.AddItem(item);
+    list.Sort();
+    ctx.err << "merged by their changes since the base: " << result.cameIn.size() << " taken from " << b << ", "
+            << result.wentAway.size() << " deleted, " << result.keptTwice.size() << " kept twice\n";
 }
 
 const Syntax kSyntax{"merge",
-                     {{"password-file", true}, {"new-password-file", true}, {"skip-damaged", false}},
+                     {{"base", true}, {"password-file", true}, {"new-password-file", true}, {"skip-damaged", false}},
                      3,
                      "merge takes two data files and an output file",
                      kUsage};
@@ -82,15 +113,31 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
     if (const int code = merged.Load(a, password)) return code;
     Catalogue other(ctx);
     if (const int code = other.Load(b, password)) return code;
+    Catalogue base(ctx);
+    const std::optional<std::string> baseName = parsed.Value("base");
+    if (baseName) {
+        if (const int code = base.Load(*baseName, password)) return code;
+    }
     const bool skip = parsed.Has("skip-damaged");
-    if ((merged.Damaged() || other.Damaged()) && !skip) {
+    if ((merged.Damaged() || other.Damaged() || (baseName && base.Damaged())) && !skip) {
         const std::string outcome = "nothing was written (--skip-damaged writes the other records)";
         merged.Finish(kExitOk, outcome);
+        if (baseName) base.Finish(kExitOk, outcome);
         return other.Finish(kExitFileError, outcome);
     }
 
     TPassList& list = merged.List();
     const TPassList& incoming = other.List();
+    if (baseName) {
+        MergeWithBase(ctx, list, base.List(), incoming, b);
+        if (const int code = merged.Save(out, newPassword)) return code;
+        merged.Finish(kExitOk, "the other records were merged");
+        other.Finish(kExitOk, "the other records were merged");
+        base.Finish(kExitOk, "the other records were merged");
+        ctx.err << out << ": " << list.Count() << " records\n";
+        ctx.err.flush();
+        return kExitOk;
+    }
     const int fromA = list.Count();
     int added = 0;
     int replaced = 0;

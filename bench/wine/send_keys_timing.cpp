@@ -1,8 +1,7 @@
 // How long a typical macro run takes with the default delays: a user name of 8 characters,
 // a Tab and a password of 8 characters, KeyDelay 50 and KeyPause 500. The delays alone add up
 // to 1.9 s; the measured figure shows what the posting and the target add on top.
-// Types into keytarget.exe when it lies beside this program (a test build), otherwise into
-// whatever visible window lies below.
+// Types into keytarget.exe, which lies beside this program in a test build.
 #include <windows.h>
 
 #include <chrono>
@@ -47,16 +46,6 @@ HWND StartKeyTarget(PROCESS_INFORMATION& pi) {
     return nullptr;
 }
 
-HWND CreateStartWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TorvaneTimingStart";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"start", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                           nullptr);
-}
-
 std::string BoxText(HWND target, int id) {
     HWND box = GetDlgItem(target, id);
     wchar_t text[256] = {};
@@ -70,17 +59,17 @@ std::string BoxText(HWND target, int id) {
 int main() {
     PROCESS_INFORMATION pi{};
     HWND target = StartKeyTarget(pi);
-    HWND start = CreateStartWindow();
-    if (target) SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowPos(start, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!target) {
+        std::printf("send_keys_timing: keytarget.exe not found beside this program\n");
+        return 1;
+    }
 
     const auto begin = std::chrono::steady_clock::now();
     {
         torvane::win::TSendKeys keys;
         keys.KeyDelay = kKeyDelay;
         keys.KeyPause = kKeyPause;
-        keys.FindTarget(start);
-        keys.SendText(kMacroText);
+        keys.Type(target, kMacroText);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
 
@@ -88,16 +77,11 @@ int main() {
                 kKeyPause);
     std::printf("  measured %.3f s   expected %.1f s   (%+.0f ms)\n", elapsed.count(), kExpectedSeconds,
                 (elapsed.count() - kExpectedSeconds) * 1000);
-    if (target) {
-        Sleep(300);
-        std::printf("  target boxes: \"%s\" \"%s\"\n", BoxText(target, 101).c_str(), BoxText(target, 102).c_str());
-        TerminateProcess(pi.hProcess, 0);
-        WaitForSingleObject(pi.hProcess, 5000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    } else {
-        std::printf("  (keytarget.exe not found beside this program: typed into the window below)\n");
-    }
-    DestroyWindow(start);
+    Sleep(300);
+    std::printf("  target boxes: \"%s\" \"%s\"\n", BoxText(target, 101).c_str(), BoxText(target, 102).c_str());
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
     return 0;
 }

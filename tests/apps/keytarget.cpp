@@ -1,7 +1,8 @@
 // A stand-in for a login form that keystrokes are typed into: one Unicode window with three
 // edit boxes, Tab moving between them. Tests find it by its class name and read the boxes
 // back with WM_GETTEXT; sending it kKeyTargetReset empties the boxes and puts the focus back
-// into the first one.
+// into the first one; kKeyTargetSlowTab makes every Tab take wParam milliseconds, as a busy
+// application would.
 #include <windows.h>
 
 namespace {
@@ -11,9 +12,11 @@ constexpr wchar_t kCaption[] = L"Torvane key target";
 constexpr int kFirstBoxId = 101;
 constexpr int kBoxCount = 3;
 constexpr UINT kKeyTargetReset = WM_APP + 1;
+constexpr UINT kKeyTargetSlowTab = WM_APP + 2;
 
 HWND boxes[kBoxCount];
 HWND focusBox;  // the box that gets the focus back when the window is activated again
+DWORD tabDelay;  // milliseconds each Tab takes
 
 LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -36,6 +39,9 @@ LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             for (HWND box : boxes) SetWindowTextW(box, L"");
             focusBox = boxes[0];
             if (GetActiveWindow() == wnd) SetFocus(focusBox);
+            return 1;
+        case kKeyTargetSlowTab:
+            tabDelay = static_cast<DWORD>(wParam);
             return 1;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -65,6 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         // Tab moves between the boxes as in a dialog; the key is not typed as a character.
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+            if (tabDelay) Sleep(tabDelay);
             const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
             if (HWND next = GetNextDlgTabItem(wnd, msg.hwnd, back)) SetFocus(next);
             continue;

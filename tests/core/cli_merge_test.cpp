@@ -52,6 +52,30 @@ TEST_F(CliMergeTest, NewerCopiesWinAndSameDayConflictsKeepBoth) {
     EXPECT_EQ(ReadBytes(out), ReadBytes(again));
 }
 
+// With the copy both started from, changes count instead of days: B's deletion and change of a
+// record A left alone are taken, A's own change stays, a change on both sides is kept twice.
+TEST_F(CliMergeTest, WithABaseEachSidesChangesAreMerged) {
+    const TDate monday = Day(2026, 12, 7);
+    const std::string base = Save("base.csv", {Edited("kept", "", monday), Edited("changed in B", "old", monday),
+                                               Edited("changed in A", "old", monday),
+                                               Edited("both", "old", monday), Edited("deleted in B", "", monday)});
+    const std::string a = Save("a.csv", {Edited("kept", "", monday), Edited("changed in B", "old", monday),
+                                         Edited("changed in A", "A's", monday), Edited("both", "A's", monday),
+                                         Edited("deleted in B", "", monday), Edited("added in A", "", monday)});
+    const std::string b = Save("b.csv", {Edited("kept", "", monday), Edited("changed in B", "B's", monday),
+                                         Edited("changed in A", "old", monday), Edited("both", "B's", monday),
+                                         Edited("added in B", "", monday)});
+    const std::string out = folder_.File("out.csv");
+    const Result r = Run({"merge", "--base", base, a, b, out});
+    ASSERT_EQ(cli::kExitOk, r.code) << r.err;
+    const std::map<std::string, std::string> expected = {
+        {"kept", ""}, {"changed in B", "B's"}, {"changed in A", "A's"}, {"both", "A's"}, {"both (競合)", "B's"},
+        {"added in A", ""}, {"added in B", ""},
+    };
+    EXPECT_EQ(expected, MemosByTitle(out));
+    EXPECT_NE(std::string::npos, r.err.find("b.csv: \"Soft\\deleted in B\"")) << r.err;
+}
+
 TEST_F(CliMergeTest, ProtectedFilesAndTheNewPassword) {
     const std::string a = Save("a.tvd", {Record("", "A")}, "pw");
     const std::string b = Save("b.tvd", {Record("", "B")}, "pw");

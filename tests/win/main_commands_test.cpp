@@ -217,15 +217,19 @@ TEST_F(MainCommandsTest, SetupRedisplaysTheSelection) {
     EXPECT_EQ("a", SelectedTitle());
 }
 
-// A macro run from the main window types into the window the user worked in before: our key
-// target, directly below the application window.
-TEST_F(MainCommandsTest, MacroRunTypesIntoTheWindowBelowAndHidesAsSet) {
+// A macro run from the main window types into the window the user worked in before turning
+// to Torvane (here: the key target, left for the main window by a click), not into the window
+// that lies below the application window (notepad).
+TEST_F(MainCommandsTest, MacroRunTypesIntoTheWindowTheUserLeftAndHidesAsSet) {
     TPassItem record = Record("Soft", "login");
     record.UserID = "山田\\taro";
     record.Passwd = "pass";
     record.Macro = WriteCommaList({"with blank=%U\\t%P"});
     ChildApp target;
     ASSERT_TRUE(target.Start(L"\"" + ExeDirectory() + L"keytarget.exe\"", L"TorvaneKeyTarget"));
+    ChildApp decoy;
+    ASSERT_TRUE(decoy.Start(L"notepad.exe", L"Notepad"));
+    const HWND decoyEdit = FindWindowExW(decoy.Window(), nullptr, L"Edit", nullptr);
     for (const bool hide : {false, true}) {
         SendMessageTimeoutW(target.Window(), kKeyTargetReset, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
         WriteData({record}, std::string("KEYDELAY=5\r\nKEYPAUSE=300\r\nADDENTER=0\r\nWINDOWHIDE=") + (hide ? "1" : "0") +
@@ -233,9 +237,10 @@ TEST_F(MainCommandsTest, MacroRunTypesIntoTheWindowBelowAndHidesAsSet) {
         Start();
         Select(Node("Soft"));
         SetForegroundWindow(target.Window());
-        PumpMessages(50);
+        PumpMessages(100);
+        SendMessageW(Main(), WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
         form_->ShowMenuClick();
-        StackOnTop({Main(), app_->Handle(), target.Window()});
+        StackOnTop({Main(), app_->Handle(), decoy.Window(), target.Window()});
         PumpMessages(50);
         form_->MacroExecute(kDefaultMacroCount);
         EXPECT_EQ(kDefaultMacroCount, form_->SendToMacro());
@@ -243,6 +248,7 @@ TEST_F(MainCommandsTest, MacroRunTypesIntoTheWindowBelowAndHidesAsSet) {
         const HWND box1 = GetDlgItem(target.Window(), kFirstBoxId + 1);
         EXPECT_EQ(record.UserID, TextWhenSettled(box0, record.UserID)) << hide;
         EXPECT_EQ("pass", TextWhenSettled(box1, "pass")) << hide;
+        EXPECT_EQ("", ControlText(decoyEdit));
         EXPECT_EQ(!hide, IsWindowVisible(Main()) != FALSE) << hide;
         CloseAndEndRun();
         form_.reset();

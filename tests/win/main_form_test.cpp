@@ -187,7 +187,8 @@ TEST_F(MainFormTest, LaysOutItsControlsAsDesigned) {
                                   {L"有効期限", 100, LVCFMT_CENTER}});
     expectColumns(C().CompanyList, {{L"会社名", 110, LVCFMT_LEFT}, {L"件数", 45, LVCFMT_RIGHT}});
     EXPECT_EQ(LVS_REPORT, GetWindowLongPtrW(C().ListView1, GWL_STYLE) & LVS_TYPEMASK);
-    EXPECT_EQ(1, SendMessageW(C().StatusBar1, SB_GETPARTS, 0, 0));
+    // The file name, and the messages beside it.
+    EXPECT_EQ(2, SendMessageW(C().StatusBar1, SB_GETPARTS, 0, 0));
 }
 
 TEST_F(MainFormTest, ButtonBarHoldsItsButtonsInOrderWithTheirHints) {

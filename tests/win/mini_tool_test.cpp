@@ -156,15 +156,21 @@ TEST_F(MiniToolTest, DispMainFollowsTheMainWindowBothWays) {
     EXPECT_EQ(1, closedCount_);
 }
 
-// Runs from the mini window type into the window below the application window: our key target.
-// The main window is out of the way during the run and comes back only if it was shown.
-TEST_F(MiniToolTest, RunsTypeIntoTheWindowBelowWhateverTheMainWindowShows) {
+// Where the main window lies in the window order says nothing: a run goes into the window the
+// user was in when the click on the mini window came (WM_MOUSEACTIVATE is what a click sends
+// first), even with another program's window directly below the application window. The
+// main window is out of the way during the run and comes back, behind the target, only if it
+// was shown; the target keeps the keyboard and the mini window stays on top.
+TEST_F(MiniToolTest, RunsTypeIntoTheWindowTheUserWasIn) {
     TPassItem record = Record("Soft", "login");
     record.UserID = "山田\\taro";
     record.Passwd = "pass";
     WriteData({record}, std::string(kFastKeys) + "WINDOWHIDE=0\r\n");
     ChildApp target;
     ASSERT_TRUE(target.Start(L"\"" + ExeDirectory() + L"keytarget.exe\"", L"TorvaneKeyTarget"));
+    ChildApp decoy;
+    ASSERT_TRUE(decoy.Start(L"notepad.exe", L"Notepad"));
+    const HWND decoyEdit = FindWindowExW(decoy.Window(), nullptr, L"Edit", nullptr);
     Start();
     Select(Node("Soft"));
     SendMessageW(Main(), WM_COMMAND, kCmdDispMiniWin, 0);
@@ -178,15 +184,17 @@ TEST_F(MiniToolTest, RunsTypeIntoTheWindowBelowWhateverTheMainWindowShows) {
     };
     for (const Run run : {Run{true, false}, Run{true, true}, Run{false, false}}) {
         SendMessageTimeoutW(target.Window(), kKeyTargetReset, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
-        SetForegroundWindow(target.Window());
-        PumpMessages(50);
         if (run.mainShown) {
             form_->ShowMenuClick();
-            StackOnTop({Main(), app_->Handle(), target.Window()});
         } else {
             form_->HideBtnClick();
-            StackOnTop({app_->Handle(), target.Window()});
         }
+        SetForegroundWindow(target.Window());
+        PumpMessages(100);
+        StackOnTop({app_->Handle(), decoy.Window(), target.Window()});
+        SendMessageW(Mini().Handle(), WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Mini().Handle()),
+                     MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        SetForegroundWindow(Mini().Handle());
         PumpMessages(50);
         if (run.doubleClick) {
             Pick(Mini().MacroList(), 0, LBN_DBLCLK);
@@ -195,12 +203,21 @@ TEST_F(MiniToolTest, RunsTypeIntoTheWindowBelowWhateverTheMainWindowShows) {
         }
         EXPECT_EQ(record.UserID, TextWhenSettled(box0, record.UserID)) << run.mainShown << run.doubleClick;
         EXPECT_EQ("pass", TextWhenSettled(box1, "pass"));
+        EXPECT_EQ("", ControlText(decoyEdit));
         EXPECT_EQ(run.mainShown, IsWindowVisible(Main()) != FALSE);
+        PumpMessages(50);
+        EXPECT_EQ(target.Window(), GetForegroundWindow());
         EXPECT_TRUE(IsWindowVisible(Mini().Handle()));
+        EXPECT_TRUE(GetWindowLongPtrW(Mini().Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+        bool miniAboveMain = false;
+        for (HWND w = GetWindow(Mini().Handle(), GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == Main()) miniAboveMain = true;
+        }
+        EXPECT_TRUE(miniAboveMain || !run.mainShown);
     }
 }
 
-// The password macro: a Tab key could still be in notepad's queue behind later characters.
+// The password macro into notepad: Japanese text and a backslash.
 TEST_F(MiniToolTest, RunsIntoNotepadWithJapaneseTextAndABackslash) {
     TPassItem record = Record("Soft", "メモ帳");
     record.Passwd = "山田\\パス日本";
@@ -212,8 +229,8 @@ TEST_F(MiniToolTest, RunsIntoNotepadWithJapaneseTextAndABackslash) {
     Select(Node("Soft"));
     form_->HideBtnClick();
     SetForegroundWindow(notepad.Window());
-    StackOnTop({app_->Handle(), notepad.Window()});
     PumpMessages(200);
+    SendMessageW(Mini().Handle(), WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     Pick(Mini().TitleList(), 0);
     Pick(Mini().MacroList(), 1);
     Press(TMiniTool::kPostBtn);

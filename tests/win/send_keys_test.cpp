@@ -1,13 +1,14 @@
 // The keystroke sender typing into other processes in the session's desktop: our own key
-// target (tests/apps/keytarget.cpp) and Wine's notepad. Each test places a start window of its
-// own directly above the target in the Z-order, as the program's application window will be.
+// target (tests/apps/keytarget.cpp) and Wine's notepad.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "autoinput/macro.h"
 #include "autoinput/send_keys_win.h"
+#include "autoinput/target_tracker_win.h"
 #include "tests/win/child_app.h"
 #include "win/text.h"
 
@@ -21,7 +22,8 @@ using wintest::StackOnTop;
 using wintest::TextWhenSettled;
 using Clock = std::chrono::steady_clock;
 
-constexpr UINT kKeyTargetReset = WM_APP + 1;  // keytarget: empty the boxes, focus the first
+constexpr UINT kKeyTargetReset = WM_APP + 1;    // keytarget: empty the boxes, focus the first
+constexpr UINT kKeyTargetSlowTab = WM_APP + 2;  // keytarget: every Tab takes wParam ms
 constexpr int kFirstBoxId = 101;
 constexpr int kTestKeyDelay = 5;
 constexpr int kTestKeyPause = 100;
@@ -31,8 +33,8 @@ long long MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// A hidden top-level window of the test's thread, standing in for the application window.
-HWND CreateStartWindow() {
+// A hidden top-level window of the test's thread.
+HWND CreateOwnWindow() {
     static const ATOM atom = [] {
         WNDCLASSW wc{};
         wc.lpfnWndProc = DefWindowProcW;
@@ -44,13 +46,13 @@ HWND CreateStartWindow() {
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// One run as the program makes it: a fresh sender, small delays, target below the start window.
-void TypeBelow(HWND start, const std::string& text, int keyPause = kTestKeyPause) {
+// One run as the program makes it: a fresh sender, small delays.
+SendOutcome TypeInto(HWND target, const std::string& text, int keyPause = kTestKeyPause, int responseLimit = 5000) {
     TSendKeys keys;
     keys.KeyDelay = kTestKeyDelay;
     keys.KeyPause = keyPause;
-    keys.FindTarget(start);
-    keys.SendText(text);
+    keys.ResponseLimit = responseLimit;
+    return keys.Type(target, text);
 }
 
 class SendKeysTest : public testing::Test {
@@ -69,74 +71,137 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(nullptr, target_) << "keytarget.exe did not start or show its window";
-        DWORD_PTR done = 0;
-        SendMessageTimeoutW(Target(), kKeyTargetReset, 0, 0, SMTO_ABORTIFHUNG, 2000, &done);
-        start_ = CreateStartWindow();
-        ASSERT_NE(nullptr, start_);
-        StackOnTop({start_, Target()});
-    }
-    void TearDown() override {
-        if (start_) DestroyWindow(start_);
+        Reset();
     }
 
+    static void Reset(DWORD tabDelay = 0) {
+        DWORD_PTR done = 0;
+        SendMessageTimeoutW(Target(), kKeyTargetReset, 0, 0, SMTO_ABORTIFHUNG, 2000, &done);
+        SendMessageTimeoutW(Target(), kKeyTargetSlowTab, tabDelay, 0, SMTO_ABORTIFHUNG, 2000, &done);
+    }
     static HWND Target() { return target_->Window(); }
     static HWND Box(int index) { return GetDlgItem(Target(), kFirstBoxId + index); }
 
     static ChildApp* target_;
-    HWND start_ = nullptr;
 };
 
 ChildApp* SendKeysTest::target_ = nullptr;
 
-TEST_F(SendKeysTest, TargetIsTheFirstVisibleWindowBelowTheStartWindow) {
-    HWND hidden = CreateStartWindow();
-    StackOnTop({start_, hidden, Target()});
-    {
-        TSendKeys keys;
-        keys.KeyPause = kTestKeyPause;
-        EXPECT_EQ(GetCurrentThreadId(), keys.OwnThread());
-        const auto begin = Clock::now();
-        keys.FindTarget(start_);
-        EXPECT_GE(MillisecondsSince(begin), kTestKeyPause);
-        EXPECT_EQ(Target(), keys.TargetWnd());
-        EXPECT_EQ(target_->ThreadId(), keys.TargetThread());
-        EXPECT_EQ(Target(), GetForegroundWindow());
-        // Attached: our thread sees the target's focused control.
-        EXPECT_EQ(Box(0), GetFocus());
-    }
-    // Detached again once the sender is gone.
+// No input attachment: the focused control is read from the target's thread, and nothing of
+// the target's input state is bound to ours, during the run or after it.
+TEST_F(SendKeysTest, SetTargetBringsTheWindowForwardWithoutSharingInput) {
+    HWND own = CreateOwnWindow();
+    ShowWindow(own, SW_SHOW);
+    SetForegroundWindow(own);
+    TSendKeys keys;
+    keys.KeyPause = kTestKeyPause;
+    const auto begin = Clock::now();
+    ASSERT_TRUE(keys.SetTarget(Target()));
+    EXPECT_GE(MillisecondsSince(begin), kTestKeyPause);
+    EXPECT_EQ(target_->ThreadId(), keys.TargetThread());
+    EXPECT_EQ(Target(), GetForegroundWindow());
     EXPECT_EQ(nullptr, GetFocus());
-    DestroyWindow(hidden);
+    EXPECT_EQ(SendOutcome::Typed, keys.SendText("a"));
+    EXPECT_EQ("a", TextWhenSettled(Box(0), "a"));
+    DestroyWindow(own);
 }
 
-TEST_F(SendKeysTest, NoTargetBelowTheBottomWindow) {
-    SetWindowPos(start_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+TEST_F(SendKeysTest, WithoutATargetNothingIsTyped) {
+    HWND own = CreateOwnWindow();
+    EXPECT_EQ(SendOutcome::NoTarget, TypeInto(nullptr, "secret"));
+    MSG msg{};
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) << "typed into our own queue";
+    EXPECT_EQ("", ControlText(Box(0)));
+    DestroyWindow(own);
+}
+
+// The window the user was in is the target while it lasts; the program's own windows never
+// are; once it is gone, the first window below the start window that a user could have been
+// typing in, and none when there is none.
+TEST_F(SendKeysTest, TrackerKeepsTheUsersWindowAndFallsBackToTheWindowOrder) {
+    HWND own = CreateOwnWindow();
+    ShowWindow(own, SW_SHOWNA);
+    TTargetTracker tracker;
+    tracker.Note(Target());
+    tracker.Note(own);
+    tracker.Note(FindWindowW(L"Shell_TrayWnd", nullptr));
+    EXPECT_EQ(Target(), tracker.Target(nullptr));
+    {
+        ChildApp notepad;
+        ASSERT_TRUE(notepad.Start(L"notepad.exe", L"Notepad"));
+        tracker.Note(notepad.Window());
+        EXPECT_EQ(notepad.Window(), tracker.Target(nullptr));
+    }
+    EXPECT_EQ(nullptr, tracker.Target(nullptr));
+    StackOnTop({own, Target()});
+    EXPECT_EQ(Target(), tracker.Target(own));
+    SetWindowPos(own, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(nullptr, tracker.Target(own));
+    DestroyWindow(own);
+}
+
+// A Tab the target is slow to handle still moves the rest into the next box; a target that
+// does not catch up within the limit gets nothing more.
+TEST_F(SendKeysTest, TabKeepsStepWithASlowTarget) {
+    struct Case {
+        DWORD tabDelay;
+        int responseLimit;
+        SendOutcome outcome;
+        const char* box1;
+    };
+    for (const Case& c : {Case{800, 5000, SendOutcome::Typed, "cd"}, Case{3000, 600, SendOutcome::NotResponding, ""}}) {
+        Reset(c.tabDelay);
+        EXPECT_EQ(c.outcome, TypeInto(Target(), "ab\\tcd", 50, c.responseLimit)) << c.tabDelay;
+        EXPECT_EQ("ab", TextWhenSettled(Box(0), "ab")) << c.tabDelay;
+        Sleep(c.tabDelay);
+        EXPECT_EQ(c.box1, TextWhenSettled(Box(1), c.box1)) << c.tabDelay;
+    }
+    Reset();
+}
+
+// The user clicks elsewhere in the middle of a run: not one more character goes out, to the
+// target or to the window now in front.
+TEST_F(SendKeysTest, AnotherWindowInFrontStopsTheRun) {
+    ChildApp notepad;
+    ASSERT_TRUE(notepad.Start(L"notepad.exe", L"Notepad"));
+    const HWND edit = FindWindowExW(notepad.Window(), nullptr, L"Edit", nullptr);
+    const std::string text(60, 'x');
+    std::thread other([&] {
+        Sleep(500);
+        SetForegroundWindow(notepad.Window());
+    });
     TSendKeys keys;
-    keys.KeyPause = 0;
-    keys.FindTarget(start_);
-    EXPECT_EQ(nullptr, keys.TargetWnd());
-    EXPECT_EQ(0u, keys.TargetThread());
+    keys.KeyDelay = 20;
+    keys.KeyPause = 50;
+    const SendOutcome outcome = keys.Type(Target(), text);
+    other.join();
+    EXPECT_EQ(SendOutcome::Interrupted, outcome);
+    Sleep(200);
+    const std::string typed = ControlText(Box(0));
+    EXPECT_FALSE(typed.empty());
+    EXPECT_LT(typed.size(), text.size());
+    EXPECT_EQ("", ControlText(edit));
 }
 
 TEST_F(SendKeysTest, TabCarriesTheRestIntoTheNextBox) {
     // ソ ends in the byte 0x5C and must not start a code; the backslash pair is a typed backslash.
-    TypeBelow(start_, "taro.yamada\\tパス\\\\ソワード\\tｶﾀｶﾅ日本");
+    TypeInto(Target(), "taro.yamada\\tパス\\\\ソワード\\tｶﾀｶﾅ日本");
     EXPECT_EQ("taro.yamada", TextWhenSettled(Box(0), "taro.yamada"));
     EXPECT_EQ("パス\\ソワード", TextWhenSettled(Box(1), "パス\\ソワード"));
     EXPECT_EQ("ｶﾀｶﾅ日本", TextWhenSettled(Box(2), "ｶﾀｶﾅ日本"));
 }
 
 TEST_F(SendKeysTest, KeysMoveTheCaret) {
-    TypeBelow(start_, "abc\\HX");
+    TypeInto(Target(), "abc\\HX");
     EXPECT_EQ("Xabc", TextWhenSettled(Box(0), "Xabc"));
     SendMessageTimeoutW(Target(), kKeyTargetReset, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
     // In a one-line box Up and Down move like Left and Right.
-    TypeBelow(start_, "abcd\\L\\LX\\EY\\H\\RZ\\U\\D\\DW");
+    TypeInto(Target(), "abcd\\L\\LX\\EY\\H\\RZ\\U\\D\\DW");
     EXPECT_EQ("aZbWXcdY", TextWhenSettled(Box(0), "aZbWXcdY"));
 }
 
 TEST_F(SendKeysTest, ControlCharactersAreDropped) {
-    TypeBelow(start_, "a\rb\nc\td\x1Fz");
+    TypeInto(Target(), "a\rb\nc\td\x1Fz");
     EXPECT_EQ("abcdz", TextWhenSettled(Box(0), "abcdz"));
     EXPECT_EQ("", ControlText(Box(1)));
 }
@@ -145,7 +210,7 @@ TEST_F(SendKeysTest, PauseCodeWaitsAndTypesNothing) {
     TSendKeys keys;
     keys.KeyDelay = 0;
     keys.KeyPause = 150;
-    keys.SetTarget(Target());
+    ASSERT_TRUE(keys.SetTarget(Target()));
     auto begin = Clock::now();
     keys.SendText("a\\pb");
     EXPECT_GE(MillisecondsSince(begin), 150);
@@ -156,7 +221,7 @@ TEST_F(SendKeysTest, PauseCodeWaitsAndTypesNothing) {
 }
 
 TEST(SendKeysPostTest, KeyWordsPostTheirMessagesInOrder) {
-    HWND own = CreateStartWindow();
+    HWND own = CreateOwnWindow();
     TSendKeys keys;
     keys.KeyDelay = 20;
     const auto begin = Clock::now();
@@ -190,12 +255,10 @@ TEST(SendKeysNotepadTest, MacroReadsBackExactly) {
     ASSERT_TRUE(notepad.Start(L"notepad.exe", L"Notepad"));
     HWND edit = FindWindowExW(notepad.Window(), nullptr, L"Edit", nullptr);
     ASSERT_NE(nullptr, edit);
-    HWND start = CreateStartWindow();
-    StackOnTop({start, notepad.Window()});
 
     // Notepad turns a posted Tab key into its character only when it reads the key; under load a
     // short pause lets later characters overtake it, so these runs take the program's own pause.
-    TypeBelow(start, "ab\\ncd\\U\\EX\\D\\HY\\^\\HP\\v\\EQ\\tｶﾅ\\\\ソ日本", kNotepadKeyPause);
+    TypeInto(notepad.Window(), "ab\\ncd\\U\\EX\\D\\HY\\^\\HP\\v\\EQ\\tｶﾅ\\\\ソ日本", kNotepadKeyPause);
     std::string expected = "PabX\r\nYcdQ\tｶﾅ\\ソ日本";
     EXPECT_EQ(expected, TextWhenSettled(edit, expected));
 
@@ -205,11 +268,9 @@ TEST(SendKeysNotepadTest, MacroReadsBackExactly) {
     TPassItem record;
     record.UserID = "山田\\taro";
     record.Passwd = "pa\\n\\\\ソ\\";
-    StackOnTop({start, notepad.Window()});
-    TypeBelow(start, BuildMacroText(0, true, record), kNotepadKeyPause);
+    TypeInto(notepad.Window(), BuildMacroText(0, true, record), kNotepadKeyPause);
     expected = record.UserID + "\t" + record.Passwd + "\r\n";
     EXPECT_EQ(expected, TextWhenSettled(edit, expected));
-    DestroyWindow(start);
 }
 
 }  // namespace
