@@ -38,6 +38,22 @@ class RecordTest(SeatTest):
                 return button
         raise AssertionError("no Undo button beside the title")
 
+    def press_ok(self, caption):
+        """A message box answered with a click on its button, as a person does."""
+        wait_until(caption, lambda: winctl("wait", caption, 1) is not None)
+        click(*center(rect("rect", caption, "Button")))
+        wait_until(f"{caption} gone", lambda: winctl("gone", caption, 1) is not None)
+
+    def type_password(self, caption, password):
+        """The password dialog: a click into its box (a window a program just opened may not
+        have the keyboard yet), the password typed and seen there, then Enter."""
+        wait_until(caption, lambda: winctl("wait", caption, 1) is not None)
+        click(*center(rect("rect", caption, "Edit")))
+        type_text(password)
+        wait_until("the password typed", lambda: len(winctl("text", caption, "Edit") or "") == len(password))
+        keys("Return")
+        wait_until(f"{caption} gone", lambda: winctl("gone", caption, 1) is not None)
+
     def test_a_record_added_typed_undone_saved_and_closed_from_the_keyboard(self):
         torvane = self.keep(Torvane([OLD], settings={"LASTNODE": "Soft"}).start())
         torvane.click_main()
@@ -66,12 +82,9 @@ class RecordTest(SeatTest):
         wait_until("the new row", lambda: winctl("text", MAIN, "Edit", 4) == "Items0")
         type_text("Bank")
         keys("alt+f", "s")
-        wait_until("the notice", lambda: winctl("wait", "警告", 1) is not None)
-        keys("Return")
-        for caption in ("パスワードを入力してください", "確認のためもう一度入力してください"):
-            wait_until(caption, lambda: winctl("wait", caption, 1) is not None)
-            type_text("s3cret")
-            keys("Return")
+        self.press_ok("警告")
+        self.type_password("パスワードを入力してください", "s3cret")
+        self.type_password("確認のためもう一度入力してください", "s3cret")
         wait_until("the file saved", lambda: [("", "Bank", "")] == list(map(fields, torvane.dump(password="s3cret"))))
         keys("alt+f", "x")
         self.assertEqual(0, torvane.ended())
@@ -79,11 +92,8 @@ class RecordTest(SeatTest):
         # The next start asks before its main window shows.
         torvane.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=torvane.folder, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
-        wait_until("the notice", lambda: winctl("wait", "警告", 1) is not None)
-        keys("Return")
-        wait_until("the password dialog", lambda: winctl("wait", "パスワードを入力してください", 1) is not None)
-        type_text("s3cret")
-        keys("Return")
+        self.press_ok("警告")
+        self.type_password("パスワードを入力してください", "s3cret")
         wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
         wait_until("the record listed", lambda: rect("item", MAIN, "SysListView32", 0, 0) is not None)
         self.assertIsNotNone(winctl("gone", "警告", 1), "a message after the right password")
