@@ -122,6 +122,30 @@ void TSetupForm::FormCreate() {
     SetChecked(IDC_SETUP_NOTIFYITEM, params_.NotifyTop);
 }
 
+bool TSetupForm::OnCommand(int id, int code, HWND control) {
+    if (id == IDC_SETUP_PASSWORD && code == EN_CHANGE) {
+        PasswordEdited();
+        return true;
+    }
+    return Dialog::OnCommand(id, code, control);
+}
+
+void TSetupForm::PasswordEdited() {
+    const HWND box = Item(IDC_SETUP_PASSWORD);
+    const int length = GetWindowTextLengthW(box);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
+    char32_t refused = 0;
+    if (!win::FindUnstorable(text, refused)) {
+        passwordShown_ = text;
+        return;
+    }
+    SetWindowTextW(box, passwordShown_.c_str());
+    const LPARAM end = static_cast<LPARAM>(passwordShown_.size());
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), end);
+    win::ShowMessageBox(Handle(), win::BoxType::Warning, win::UnstorableMessage(refused));
+}
+
 void TSetupForm::OnOK() {
     OkBtnClick();
     Dialog::OnOK();

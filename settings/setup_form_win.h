@@ -29,6 +29,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
     void OnOK() override;
 
 private:
@@ -37,6 +38,9 @@ private:
     // The new password once it was confirmed; otherwise the held one stays, with a message
     // when the two entries differed.
     void TakePassword(const std::string& typed);
+    // A character the data file's key cannot hold, typed or pasted into the password: the box
+    // goes back to what it held, and the user is told which character it was.
+    void PasswordEdited();
     void CreateSpins();
     void LayOut();
     int SpinValue(int id) const;
@@ -46,6 +50,7 @@ private:
 
     TInitParam& params_;
     bool passwordChanged_ = false;
+    std::wstring passwordShown_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 };
 
