@@ -1,6 +1,8 @@
 #include "app/category_tree_win.h"
 
+#include "store/field_text.h"
 #include "store/sjis.h"
+#include "win/message_box.h"
 #include "win/text.h"
 
 namespace torvane {
@@ -208,9 +210,29 @@ std::optional<FolderRename> CategoryTree::EndLabelEdit(const NMTVDISPINFOW& info
     const std::wstring text = info.item.pszText;
     // Unchanged: the name keeps its bytes, whatever the text shows for them.
     if (text == WideText(info.item.hItem)) return std::nullopt;
+    // Refused names leave the folder as it was; the user is told why.
+    if (refusingName_) return std::nullopt;
+    std::wstring refusal;
     std::string name;
-    if (!win::ToSjisExactly(text, name)) {
-        MessageBeep(MB_ICONWARNING);
+    if (char32_t character = 0; win::FindUnstorable(text, character)) {
+        refusal = win::UnstorableMessage(character);
+    } else {
+        name = win::ToSjis(text);
+        switch (CheckFolderName(name)) {
+            case FolderNameFault::None:
+                break;
+            case FolderNameFault::Empty:
+                refusal = L"フォルダー名を入力してください";
+                break;
+            case FolderNameFault::Backslash:
+                refusal = L"フォルダー名に \\ は使えません";
+                break;
+        }
+    }
+    if (!refusal.empty()) {
+        refusingName_ = true;
+        win::ShowMessageBox(GetAncestor(tree_, GA_ROOT), win::BoxType::Warning, refusal);
+        refusingName_ = false;
         return std::nullopt;
     }
     FolderRename rename;

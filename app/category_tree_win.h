@@ -116,6 +116,9 @@ private:
 
     HWND tree_ = nullptr;
     std::unordered_map<HTREEITEM, std::string> names_;
+    // Set while the user is told why a name was refused: the edit box, losing the focus to the
+    // message, ends the same edit again.
+    bool refusingName_ = false;
     int updating_ = 0;
 };
 

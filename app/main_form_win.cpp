@@ -120,6 +120,14 @@ bool TMainForm::PreTranslateMessage(MSG& msg) {
         EndDrag();
         return true;
     }
+    // The menus answer Alt+letter and F10 wherever the keyboard is in the program while the main
+    // window shows: in the panel, docked or floating, before its dialog navigation takes the
+    // letter for a mnemonic (or the memo for typing), and in the mini tool window.
+    if (Handle() && IsWindowVisible(Handle())) {
+        for (const HWND frame : {propForm_ ? propForm_->Handle() : nullptr, miniTool_ ? miniTool_->Handle() : nullptr}) {
+            if (frame && menuBar_.PreTranslate(msg, frame)) return true;
+        }
+    }
     if (propForm_ && propForm_->PreTranslateMessage(msg)) return true;
     // Tab and the arrow keys move between the mini tool window's lists.
     if (miniTool_ && miniTool_->Handle() && (msg.hwnd == miniTool_->Handle() || IsChild(miniTool_->Handle(), msg.hwnd)) &&
@@ -689,7 +697,9 @@ bool TMainForm::PropertyPanelVisible() const {
     return propForm_ ? propForm_->Visible() : propertyPanelVisible_;
 }
 
+// A new record is typed in at once: the panel shows, hidden or not, with its title selected.
 void TMainForm::FocusPropertyPanelTitle() {
+    SetPropertyPanelVisible(true);
     if (propForm_ && propForm_->Visible()) propForm_->FocusTitle();
 }
 

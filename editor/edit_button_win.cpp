@@ -171,7 +171,7 @@ void TEditButton::ButtonClick() {
         const DWORD sequence = CopyTextPrivately(Handle(), Text());
         KillTimer(Handle(), kClearTimer);
         clearSequence_ = 0;
-        if (sequence && PasswordChar() != 0) {
+        if (sequence && (PasswordChar() != 0 || ClearCopyAlways)) {
             clearSequence_ = sequence;
             SetTimer(Handle(), kClearTimer, MaskedClearDelayMs, nullptr);
         }

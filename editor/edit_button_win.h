@@ -36,6 +36,9 @@ public:
     HWND Button() const { return button_; }
 
     bool AutoCopy = true;
+    // A copy is emptied from the clipboard after MaskedClearDelayMs also while the field shows
+    // its text: a password is as secret whether or not the user has unmasked it.
+    bool ClearCopyAlways = false;
     // Raised after a button click, after the copy.
     std::function<void(TEditButton&)> OnBtnClick;
     // Raised for every change of the text.

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "autoinput/macro.h"
+#include "store/field_text.h"
 #include "editor/edit_button_win.h"
 #include "editor/prop_ids.h"
 #include "editor/prop_item.h"
 #include "tools/bevel_label_win.h"
 #include "tools/pass_gen_win.h"
 #include "tools/value_edit_win.h"
+#include "win/message_box.h"
 #include "win/text.h"
 
 namespace torvane {
@@ -103,6 +105,12 @@ bool PickerDate(HWND picker, TDate& date) {
     return TryEncodeDate(time.wYear, time.wMonth, time.wDay, date);
 }
 
+PickedDate Picked(HWND picker) {
+    PickedDate picked;
+    picked.set = PickerDate(picker, picked.date);
+    return picked;
+}
+
 void ShowDate(HWND picker, TDate date, bool valid) {
     TDate shown = 0;
     const bool shownValid = PickerDate(picker, shown);
@@ -133,6 +141,30 @@ std::vector<std::string> ComboEntries(HWND combo) {
     return entries;
 }
 
+// The clipboard's text, empty when it holds none.
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.assign(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+size_t LongestWideLine(std::wstring_view text) {
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
 }  // namespace
 
 TPropForm::TPropForm(PropFormHost host, HIMAGELIST toolImages)
@@ -156,6 +188,14 @@ void TPropForm::FormCreate() {
         field->OnChange = [this](TEditButton&) { ItemChanged(); };
     }
     c_.Price->OnChange = [this](TValueEdit&) { ItemChanged(); };
+    c_.Price->Accepts = [this](const std::string& text) {
+        int32_t price = 0;
+        return PanelPrice(text, Checked(c_.Doller), price);
+    };
+    c_.Price->OnRefused = [this](TValueEdit&) { PriceRefused(); };
+    // A copied password goes from the clipboard after a while whether or not it was shown.
+    c_.Passwd->ClearCopyAlways = true;
+    CreateToolTips();
     SetItem(nullptr);
 }
 
@@ -187,6 +227,7 @@ void TPropForm::AddToHistories(const PanelHistories& histories) {
 void TPropForm::DisplayItem(const TPassItem& r) {
     ShowText(c_.Title, r.Title);
     ShowDate(c_.FirstDate, r.FirstDate == 0 ? Today() : r.FirstDate, true);
+    firstShown_ = Picked(c_.FirstDate);
     ShowText(c_.LastDateInfo, "最終更新日：" + FormatDate(r.LastDate));
     c_.UserID->SetText(r.UserID);
     c_.Passwd->SetText(r.Passwd);
@@ -199,6 +240,7 @@ void TPropForm::DisplayItem(const TPassItem& r) {
     if (c_.Price->Text() != magnitude) c_.Price->SetText(magnitude);
     ShowText(c_.ShopName, r.ShopName);
     ShowDate(c_.LimitDate, r.LimitDate, (r.Flags & HasLimitDate) != 0);
+    limitShown_ = Picked(c_.LimitDate);
     ShowText(c_.URL, r.URL);
     ShowText(c_.Mail, r.Mail);
     ShowText(c_.Company, r.Company);
@@ -225,6 +267,41 @@ const std::string& TPropForm::MemoShown() const {
         memo_.Update(std::wstring_view(memoBuffer_.data(), static_cast<size_t>(std::max(got, 0))));
     }
     return memo_.Text();
+}
+
+// A paste the wrapping box would take minutes or hours to lay out: the box stops wrapping, and
+// the paste goes into the box made for it. The memo's text and the selection carry over.
+bool TPropForm::MemoPaste() {
+    if (!memoWraps_) return false;
+    const std::wstring pasted = ClipboardText(Handle());
+    const std::wstring text = TextOf(c_.Memo);
+    if ((text.size() + pasted.size()) * 2 <= kWrappedMemoLimit &&
+        LongestWideLine(text) + LongestWideLine(pasted) <= kWrappedLineLimit) {
+        return false;
+    }
+    DWORD start = 0, end = 0;
+    SendMessageW(c_.Memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // Made again from the same text, the box stores nothing: the record already holds it.
+    TPassItem* const record = currentItem_;
+    currentItem_ = nullptr;
+    CreateMemo(false);
+    SetWindowTextW(c_.Memo, text.c_str());
+    memo_.Update(text);
+    currentItem_ = record;
+    SendMessageW(c_.Memo, EM_SETSEL, start, static_cast<LPARAM>(end));
+    SendMessageW(c_.Memo, WM_PASTE, 0, 0);
+    return true;
+}
+
+LRESULT CALLBACK TPropForm::MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR refData) {
+    auto* self = reinterpret_cast<TPropForm*>(refData);
+    const bool paste = msg == WM_PASTE || (msg == WM_CHAR && wParam == 0x16) ||
+                       (msg == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
+                        GetKeyState(VK_CONTROL) >= 0);
+    if (paste && hwnd == self->c_.Memo && self->MemoPaste()) return 0;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, MemoProc, id);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
 // The refill of the memo box: it shows the record's memo already when the memo is what the box
@@ -272,18 +349,22 @@ TPassItem TPropForm::Candidate() const {
     TPassItem c = *currentItem_;
     c.Title = win::ToSjis(TextOf(c_.Title));
     c.Kind = static_cast<int32_t>(SendMessageW(c_.KindList, CB_GETCURSEL, 0, 0));
-    TDate date = 0;
-    if (PickerDate(c_.FirstDate, date)) c.FirstDate = date;
-    const bool hasLimit = PickerDate(c_.LimitDate, date);
-    if (hasLimit) c.LimitDate = date;
+    const PickedDate first = KeptPickerDate({c.FirstDate, true}, firstShown_, Picked(c_.FirstDate));
+    if (first.set) c.FirstDate = first.date;
+    const PickedDate limit =
+        KeptPickerDate({c.LimitDate, (c.Flags & HasLimitDate) != 0}, limitShown_, Picked(c_.LimitDate));
+    c.LimitDate = limit.date;
+    const bool hasLimit = limit.set;
     c.UserID = c_.UserID->Text();
     c.Passwd = c_.Passwd->Text();
     c.Hint = c_.Hint->Text();
     c.Answer = c_.Answer->Text();
     c.Serial = c_.Serial->Text();
     c.ProdKey = c_.ProdKey->Text();
-    const int32_t price = c_.Price->Value();
-    c.Price = Checked(c_.Doller) ? -price : price;
+    // A price the record cannot hold never gets past the box; one that still shows (the box
+    // refilled from such a record) leaves the record's price alone.
+    int32_t price = 0;
+    if (PanelPrice(c_.Price->Text(), Checked(c_.Doller), price)) c.Price = price;
     c.ShopName = win::ToSjis(TextOf(c_.ShopName));
     c.URL = win::ToSjis(TextOf(c_.URL));
     c.Mail = win::ToSjis(TextOf(c_.Mail));
@@ -310,11 +391,64 @@ private:
     std::string memo_;
 };
 
+// The edit box of a field control: the control itself, or the edit inside a combo box.
+HWND EditOf(HWND control) {
+    const HWND inner = FindWindowExW(control, nullptr, L"Edit", nullptr);
+    return inner ? inner : control;
+}
+
+// A character the file cannot hold among what the user put into the text shown, and where that
+// input began. Only what changed counts, so a record that already holds bytes no character
+// matches stays editable.
+bool TypedUnstorable(const std::wstring& shown, const std::wstring& now, char32_t& character, size_t& at) {
+    const auto units = [](const std::wstring& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    };
+    const TextChange change = ChangedRange(units(shown), units(now));
+    at = std::min(change.first, shown.size());
+    return change.length > 0 && win::FindUnstorable(now.substr(change.first, change.length), character);
+}
+
 }  // namespace
+
+// The field goes back to what the record holds, the caret to where the refused input began.
+bool TPropForm::RefuseUnstorable() {
+    TPassItem& r = *currentItem_;
+    const std::pair<HWND, const std::string*> fields[] = {
+        {c_.Title, &r.Title},        {c_.UserID->Edit(), &r.UserID}, {c_.Passwd->Edit(), &r.Passwd},
+        {c_.Hint->Edit(), &r.Hint},  {c_.Answer->Edit(), &r.Answer}, {c_.Serial->Edit(), &r.Serial},
+        {c_.ProdKey->Edit(), &r.ProdKey}, {c_.ShopName, &r.ShopName}, {c_.URL, &r.URL},
+        {c_.Mail, &r.Mail},          {c_.Company, &r.Company}};
+    char32_t refused = 0;
+    size_t caret = 0;
+    HWND refusedIn = nullptr;
+    for (const auto& [control, value] : fields) {
+        const std::wstring now = TextOf(control);
+        const std::wstring shown = win::ToWide(*value);
+        if (now == shown || !TypedUnstorable(shown, now, refused, caret)) continue;
+        refusedIn = control;
+        SetWindowTextW(control, shown.c_str());
+        SendMessageW(EditOf(control), EM_SETSEL, caret, static_cast<LPARAM>(caret));
+        break;
+    }
+    if (!refusedIn) {
+        // The memo is read again only when it is known to hold such a character.
+        MemoShown();
+        if (memo_.Exact()) return false;
+        if (!TypedUnstorable(win::ToWide(MemoLines(r.Memo)), TextOf(c_.Memo), refused, caret)) return false;
+        refusedIn = c_.Memo;
+        ShowMemo(r.Memo);
+        SendMessageW(c_.Memo, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+    }
+    win::ShowMessageBox(Handle(), win::BoxType::Warning, win::UnstorableMessage(refused));
+    if (IsWindow(refusedIn) && IsWindowVisible(refusedIn)) SetFocus(refusedIn);
+    return true;
+}
 
 // The memo is compared on its own and copied only when it changed: a memo may be a megabyte.
 void TPropForm::ItemChanged() {
     if (!currentItem_) return;
+    if (RefuseUnstorable()) return;
     {
         MemoAside aside(*currentItem_);
         TPassItem candidate = Candidate();
@@ -417,8 +551,53 @@ void TPropForm::SetCompanyEditable(bool editable) {
     EnableWindow(c_.Company, editable);
 }
 
+// The whole title selected, so that typing replaces the "ItemsN" a new record gets.
 void TPropForm::FocusTitle() {
     SetFocus(c_.Title);
+    SendMessageW(c_.Title, EM_SETSEL, 0, -1);
+}
+
+void TPropForm::PriceRefused() {
+    const std::string most = std::to_string(Checked(c_.Doller) ? kMaxDollarPrice : kMaxYenPrice);
+    win::ShowWarning(Handle(), "金額に入力できるのは " + most + " までです");
+}
+
+// "US$" may not make a price the record cannot hold: 2147483648 is a price in dollars only.
+void TPropForm::DollerClick() {
+    int32_t price = 0;
+    if (!PanelPrice(c_.Price->Text(), Checked(c_.Doller), price)) {
+        ShowCheck(c_.Doller, !Checked(c_.Doller));
+        PriceRefused();
+        return;
+    }
+    ItemChanged();
+}
+
+void TPropForm::CreateToolTips() {
+    toolTip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    const std::pair<HWND, const wchar_t*> tips[] = {{c_.URLOpenBtn, L"URLを開く"}, {c_.SendMailBtn, L"メール送信"}};
+    for (const auto& [button, text] : tips) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = Handle();
+        info.uId = reinterpret_cast<UINT_PTR>(button);
+        info.lpszText = const_cast<wchar_t*>(text);
+        SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+std::wstring TPropForm::ToolTipText(HWND control) const {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = Handle();
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    wchar_t text[80] = {};
+    info.lpszText = text;
+    SendMessageW(toolTip_, TTM_GETTEXTW, sizeof text / sizeof text[0], reinterpret_cast<LPARAM>(&info));
+    return text;
 }
 
 void TPropForm::ShowPage(int index) {
@@ -449,8 +628,10 @@ bool TPropForm::OnCommand(int id, int code, HWND control) {
         case kIdPassHidden: StringHidenClick(); return true;
         case kIdKeySplit:
         case kIdSerSplit:
-        case kIdDoller:
             if (code == BN_CLICKED) ItemChanged();
+            return true;
+        case kIdDoller:
+            if (code == BN_CLICKED) DollerClick();
             return true;
         case kIdTitle:
             if (code == EN_CHANGE) ItemChanged();

@@ -114,6 +114,8 @@ public:
     // The drop-down history of a combo box, first entry first.
     std::vector<std::string> History(HWND combo) const;
     bool UndoEnabled() const;
+    // The tool tip a control shows; empty when it has none.
+    std::wstring ToolTipText(HWND control) const;
     // For the message loop: the panel's keyboard navigation. True when handled.
     bool PreTranslateMessage(MSG& msg);
 
@@ -163,6 +165,17 @@ private:
     void ShowMemo(const std::string& memo);
     void ShowMacroNames(const std::vector<std::string>& names);
     bool OnCommand(int id, int code, HWND control);
+    // A character the data file cannot hold, typed or pasted into a field: the field goes back to
+    // the record's text and the user is told which character it was. True when one was refused.
+    bool RefuseUnstorable();
+    void PriceRefused();
+    void DollerClick();
+    void CreateToolTips();
+    // A paste into the memo box that would give it a line too long to wrap: the box stops
+    // wrapping first.
+    bool MemoPaste();
+    static LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR refData);
     bool OnNotify(NMHDR& header);
 
     PropFormHost host_;
@@ -177,6 +190,11 @@ private:
     mutable MemoText memo_;
     mutable std::wstring memoBuffer_;
     bool memoWraps_ = true;
+    // What the date pickers showed after the last refill: a picker still showing it has not been
+    // touched, and a record's day it cannot show stays.
+    PickedDate firstShown_;
+    PickedDate limitShown_;
+    HWND toolTip_ = nullptr;
     bool companyEditable_ = true;
     int macroWidth_ = 100;
 };

@@ -1,6 +1,7 @@
 #include "editor/prop_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "autoinput/comma_list.h"
@@ -64,6 +65,40 @@ void PanelHistories::Add(const TPassItem& record) {
         const std::string trimmed = TrimBlanks(*value);
         if (!trimmed.empty()) AddHistoryEntry(*history, trimmed);
     }
+}
+
+bool PanelPrice(const std::string& text, bool dollar, int32_t& price) {
+    int64_t magnitude = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kMaxDollarPrice) return false;
+    }
+    if (magnitude > (dollar ? kMaxDollarPrice : kMaxYenPrice)) return false;
+    price = static_cast<int32_t>(dollar ? -magnitude : magnitude);
+    return true;
+}
+
+bool PickerCanShow(TDate date) {
+    TDate first = 0;
+    TDate last = 0;
+    TryEncodeDate(1752, 9, 14, first);
+    TryEncodeDate(9999, 12, 31, last);
+    return std::trunc(date) >= first && std::trunc(date) <= last;
+}
+
+bool PickedDate::operator==(const PickedDate& other) const {
+    return set == other.set && std::trunc(date) == std::trunc(other.date);
+}
+
+PickedDate KeptPickerDate(PickedDate record, PickedDate shown, PickedDate now) {
+    if (!PickerCanShow(record.date) && now == shown) return record;
+    return PickedDate{now.set ? now.date : record.date, now.set};
 }
 
 bool RecordsDiffer(const TPassItem& a, const TPassItem& b) {

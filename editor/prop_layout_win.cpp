@@ -220,6 +220,7 @@ void TPropForm::CreateMemo(bool wrap) {
     if (!wrap) style |= ES_AUTOHSCROLL | WS_HSCROLL;
     c_.Memo = Make(L"EDIT", nullptr, style, WS_EX_CLIENTEDGE, c_.TabSheet[3], kIdMemo, 0, 0, 0, 0, font_.Handle());
     SendMessageW(c_.Memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    SetWindowSubclass(c_.Memo, MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
     memoWraps_ = wrap;
     memo_.Forget();
     if (!old) return;

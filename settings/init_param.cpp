@@ -1,5 +1,7 @@
 #include "settings/init_param.h"
 
+#include <algorithm>
+
 #include "settings/init_file.h"
 
 namespace torvane {
@@ -34,8 +36,8 @@ void TInitParam::LoadParams(const std::string& path) {
     WindowHide = file.ReadBool("WINDOWHIDE", true);
     AddEnter = file.ReadBool("ADDENTER", false);
     AlermDate = file.ReadInteger("ALERMDATE", kDefaultAlermDate);
-    KeyDelay = file.ReadInteger("KEYDELAY", kDefaultKeyDelay);
-    KeyPause = file.ReadInteger("KEYPAUSE", kDefaultKeyPause);
+    KeyDelay = std::clamp(file.ReadInteger("KEYDELAY", kDefaultKeyDelay), kKeyDelayMin, kKeyDelayMax);
+    KeyPause = std::clamp(file.ReadInteger("KEYPAUSE", kDefaultKeyPause), kKeyPauseMin, kKeyPauseMax);
     StartFor = file.ReadBool("STARTFOR", false);
     StatusBar = file.ReadBool("STATUSBAR", true);
     LastNode = file.ReadString("LASTNODE", "");

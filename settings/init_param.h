@@ -10,6 +10,12 @@
 
 namespace torvane {
 
+// The ranges the settings dialog offers. A hand-edited file may hold anything; a key delay of
+// a day would leave the window typing for hours, so the timings are read into these ranges.
+constexpr int32_t kKeyDelayMin = 10, kKeyDelayMax = 1000;
+constexpr int32_t kKeyPauseMin = 100, kKeyPauseMax = 10000;
+constexpr int32_t kAlermDateMin = 1, kAlermDateMax = 90;
+
 class TInitParam {
 public:
     // All texts empty, booleans off and integers zero until LoadParams. fileOps must outlive
@@ -38,8 +44,8 @@ public:
     bool WindowHide = false;  // WINDOWHIDE: hide the main window before a macro is sent from it
     bool AddEnter = false;    // ADDENTER: append "\p" and a carriage return to every sent macro
     int32_t AlermDate = 0;    // ALERMDATE: days of warning before a limit date
-    int32_t KeyDelay = 0;     // KEYDELAY: milliseconds between two keystrokes
-    int32_t KeyPause = 0;     // KEYPAUSE: milliseconds of the pause code "\p"
+    int32_t KeyDelay = 0;     // KEYDELAY: milliseconds between two keystrokes, read within its range
+    int32_t KeyPause = 0;     // KEYPAUSE: milliseconds of the pause code "\p", read within its range
     bool StartFor = false;    // STARTFOR: start hidden in the tray
     bool StatusBar = false;   // STATUSBAR: status bar visible
     std::string LastNode;     // LASTNODE: category path of the folder selected at start

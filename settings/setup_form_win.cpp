@@ -66,7 +66,9 @@ bool TSetupForm::OnInitDialog() {
     // Common controls 6 would mask with a black circle; the masking character is "*".
     SendMessageW(Item(IDC_SETUP_PASSWORD), EM_SETPASSWORDCHAR, L'*', 0);
     FormCreate();
-    SetFocus(Item(IDCANCEL));
+    // Through the dialog manager, so that the focused Cancel is also the button Enter presses:
+    // a plain SetFocus left Enter on OK while the focus showed on Cancel.
+    SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
     return false;
 }
 
@@ -119,6 +121,30 @@ void TSetupForm::FormCreate() {
     SetChecked(IDC_SETUP_WINDOWHIDE, params_.StartFor);
     SetPasswordText(Item(IDC_SETUP_PASSWORD), params_.Password, passwordText_);
     SetChecked(IDC_SETUP_NOTIFYITEM, params_.NotifyTop);
+}
+
+bool TSetupForm::OnCommand(int id, int code, HWND control) {
+    if (id == IDC_SETUP_PASSWORD && code == EN_CHANGE) {
+        PasswordEdited();
+        return true;
+    }
+    return Dialog::OnCommand(id, code, control);
+}
+
+void TSetupForm::PasswordEdited() {
+    const HWND box = Item(IDC_SETUP_PASSWORD);
+    const int length = GetWindowTextLengthW(box);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), length + 1)));
+    char32_t refused = 0;
+    if (!win::FindUnstorable(text, refused)) {
+        passwordShown_ = text;
+        return;
+    }
+    SetWindowTextW(box, passwordShown_.c_str());
+    const LPARAM end = static_cast<LPARAM>(passwordShown_.size());
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), end);
+    win::ShowMessageBox(Handle(), win::BoxType::Warning, win::UnstorableMessage(refused));
 }
 
 void TSetupForm::OnOK() {

@@ -24,13 +24,14 @@ public:
     // After OK: the password was changed, typed twice alike.
     bool PasswordChanged() const { return passwordChanged_; }
 
-    // The spins' ranges.
-    static constexpr int kKeyDelayMin = 10, kKeyDelayMax = 1000;
-    static constexpr int kKeyPauseMin = 100, kKeyPauseMax = 10000;
-    static constexpr int kAlermDateMin = 1, kAlermDateMax = 90;
+    // The spins' ranges, those the settings are read into.
+    static constexpr int kKeyDelayMin = torvane::kKeyDelayMin, kKeyDelayMax = torvane::kKeyDelayMax;
+    static constexpr int kKeyPauseMin = torvane::kKeyPauseMin, kKeyPauseMax = torvane::kKeyPauseMax;
+    static constexpr int kAlermDateMin = torvane::kAlermDateMin, kAlermDateMax = torvane::kAlermDateMax;
 
 protected:
     bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
     void OnOK() override;
 
 private:
@@ -41,6 +42,9 @@ private:
     // The new password once it was confirmed; otherwise the held one stays, with a message
     // when the two entries differed.
     void TakePassword(const std::string& typed);
+    // A character the data file's key cannot hold, typed or pasted into the password: the box
+    // goes back to what it held, and the user is told which character it was.
+    void PasswordEdited();
     void CreateSpins();
     void LayOut();
     int SpinValue(int id) const;
@@ -51,6 +55,7 @@ private:
     TInitParam& params_;
     PasswordText passwordText_;
     bool passwordChanged_ = false;
+    std::wstring passwordShown_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 };
 

@@ -47,6 +47,8 @@ constexpr char kUnsupported[] =
     "\r\nこのファイルは、このバージョンのTorvaneでは読めない形式か設定で保存されています。\r\n"
     "何も読み込みませんでした。ファイルはそのまま残してあります";
 constexpr size_t kDamagedShown = 20;
+constexpr char kBackupKeptBefore[] = "読み込まれなかったデータを含む元のファイルを\r\n";
+constexpr char kBackupKeptAfter[] = "\r\nとしてバックアップしました";
 constexpr char kBackupFailedBefore[] = "バックアップ ";
 constexpr char kBackupFailedAfter[] = " を作成できないため保存を中止しました。\r\n";
 constexpr char kEndOfFileMark = 26;
@@ -587,6 +589,8 @@ bool TPassList::SaveToFile(const std::string& fileName) {
     lastSave_ = WriteFile(fileName);
     if (lastSave_.result == SaveResult::Saved) {
         Modified = false;
+        // The load promised to keep the file; the user has to know where to find it.
+        if (!lastSave_.backupName.empty()) Show({Notice::Warning, kBackupKeptBefore + lastSave_.backupName + kBackupKeptAfter});
         return true;
     }
     // Nothing reached the file: the changes are still only here, and the close must try again.

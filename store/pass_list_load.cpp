@@ -262,8 +262,16 @@ LoadReport TPassList::TakeRecords(std::FILE* file, std::string_view plain, bool 
     LoadReport report;
     // Lines that are the same record twice are one; two records that share a key and differ
     // otherwise (two licences of one product) are both kept.
+    // A line whose date cannot be read is a damaged line like any other: stopping there would
+    // leave every record after it unread, and the next save would write only those before it.
     auto add = [this, &index](Parsed& parsed) {
-        if (parsed.failure) std::rethrow_exception(parsed.failure);
+        if (parsed.failure) {
+            try {
+                std::rethrow_exception(parsed.failure);
+            } catch (const EConvertError&) {
+                return false;
+            }
+        }
         TPassItem& item = *parsed.item;
         std::string line;
         const int same = index.Find(item, parsed.hash, [&](int position) {
@@ -276,6 +284,7 @@ LoadReport TPassList::TakeRecords(std::FILE* file, std::string_view plain, bool 
             items_.push_back(std::move(parsed.item));
             index.Add(parsed.hash, Count() - 1);
         }
+        return true;
     };
     size_t opened = 0;
     if (lineCipher) {
@@ -312,7 +321,7 @@ LoadReport TPassList::TakeRecords(std::FILE* file, std::string_view plain, bool 
             report.damagedLines.insert(report.damagedLines.end(), emptyLines.begin(), emptyLines.end());
             emptyLines.clear();
             if (parsed[i].item || parsed[i].failure) {
-                add(parsed[i]);
+                if (!add(parsed[i])) report.damagedLines.push_back(number);
                 ++opened;
             } else {
                 report.damagedLines.push_back(number);
@@ -365,7 +374,7 @@ LoadReport TPassList::TakeRecords(std::FILE* file, std::string_view plain, bool 
                 again = ParseJoined(lines, i, end, length);
             }
             if (record->item || record->failure) {
-                add(*record);
+                if (!add(*record)) report.damagedLines.push_back(number);
                 i = end;
                 continue;
             }

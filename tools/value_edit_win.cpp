@@ -57,7 +57,10 @@ std::string TValueEdit::Text() const {
 }
 
 void TValueEdit::SetText(const std::string& text) {
+    const bool outer = !settingText_;
+    settingText_ = true;
     win::SetWindowTextSjis(hwnd_, text);
+    if (outer) settingText_ = false;
 }
 
 void TValueEdit::SetMaxColumn(int maxColumn) {
@@ -158,6 +161,17 @@ void TValueEdit::TextChanged() {
             cut ? static_cast<LPARAM>(tidy.size()) : std::max<LPARAM>(0, static_cast<LPARAM>(start) - shift);
         SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(caret), caret);
         text = tidy;
+    }
+    if (Accepts && !settingText_ && !Accepts(text)) {
+        DWORD end = 0;
+        SendMessageW(hwnd_, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+        const size_t added = text.size() > lastText_.size() ? text.size() - lastText_.size() : 0;
+        const LPARAM caret = static_cast<LPARAM>(std::min<size_t>(end > added ? end - added : 0, lastText_.size()));
+        SetText(lastText_);
+        SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(caret), caret);
+        tidying_ = false;
+        if (OnRefused) OnRefused(*this);
+        return;
     }
     lastText_ = text;
     tidying_ = false;

@@ -40,6 +40,10 @@ public:
 
     // After every change of the text, once it is tidied.
     std::function<void(TValueEdit&)> OnChange;
+    // When set, a text the user types or pastes that it does not accept is taken back (the
+    // previous text returns) and OnRefused is raised; texts set from code are not asked.
+    std::function<bool(const std::string& text)> Accepts;
+    std::function<void(TValueEdit&)> OnRefused;
     // Key-down messages before the edit handles them; return true to swallow the key.
     std::function<bool(TValueEdit&, WPARAM key)> OnKeyDown;
 
@@ -58,6 +62,7 @@ private:
     int scale_ = 0;
     int base_ = 1;
     bool tidying_ = false;
+    bool settingText_ = false;
 };
 
 }  // namespace torvane

@@ -155,8 +155,7 @@ TEST_F(CliRecordsTest, TreeOfAHundredThousandLevelsIsPrintedWithBoundedIndent) {
 TEST_F(CliRecordsTest, ReadingCommandsShareTheExitCodesOfDump) {
     const std::string protectedFile = Save("a.tvd", {Record("", "A")}, "secret");
     const std::string bad = folder_.File("bad.csv");
-    std::string line = FormatLine(Record("", "Bad"));
-    WriteBytes(bad, line.replace(line.find("2001/06/19"), 10, "2001/02/30") + "\r\n");
+    WriteBytes(bad, FormatLine(Record("", "Bad")) + "\r\n\x1a" + FormatLine(Record("", "Cut")) + "\r\n");
     struct Case {
         std::vector<std::string> before;
         std::string passwordFile;

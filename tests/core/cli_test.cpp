@@ -130,7 +130,7 @@ TEST_F(CliTest, ProtectedFileWithoutPasswordIsAUsageError) {
     EXPECT_EQ(r.out, FormatLine(Record("", "B")) + "\r\n");
 }
 
-TEST_F(CliTest, FileAndDataErrorsExitWithFourAndPrintNothing) {
+TEST_F(CliTest, FileAndDataErrorsExitWithFour) {
     Result r = Run({"dump", folder_.File("none.csv")});
     EXPECT_EQ(r.code, cli::kExitFileError);
     EXPECT_NE(r.err.find("no such file"), std::string::npos);
@@ -141,9 +141,10 @@ TEST_F(CliTest, FileAndDataErrorsExitWithFourAndPrintNothing) {
     const std::string bad = folder_.File("bad.csv");
     WriteBytes(bad, FormatLine(Record("", "A")) + "\r\n" + LineWithLimit("2001/02/30") + "\r\n");
     r = Run({"dump", bad});
+    // A date that does not exist is a damaged line: named, and the other records printed.
     EXPECT_EQ(r.code, cli::kExitFileError);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("bad data"), std::string::npos);
+    EXPECT_EQ(r.out, FormatLine(Record("", "A")) + "\r\n");
+    EXPECT_NE(r.err.find("line 2 holds no readable record"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, DataAfterCharacter26IsAnErrorNotAShorterFile) {

@@ -89,7 +89,7 @@ TEST_F(InitParamTest, ChangedMembersReachTheFileInKeyOrder) {
         params->AddEnter = true;
         params->AlermDate = 30;
         params->KeyDelay = 10;
-        params->KeyPause = -1;
+        params->KeyPause = 2000;
         params->StartFor = true;
         params->StatusBar = false;
         params->LastNode = "ソフト\\ゲーム";
@@ -98,13 +98,13 @@ TEST_F(InitParamTest, ChangedMembersReachTheFileInKeyOrder) {
     }
     EXPECT_EQ(
         "OPENDIR=C:\\data\\\r\nSAVEDIR=D:\\backup\\\r\nLASTOPEN=C:\\data\\mine.tvd\r\nPROPVIEW=1\r\nWINDOWHIDE=0\r\n"
-        "ADDENTER=1\r\nALERMDATE=30\r\nKEYDELAY=10\r\nKEYPAUSE=-1\r\nSTARTFOR=1\r\nSTATUSBAR=0\r\n"
+        "ADDENTER=1\r\nALERMDATE=30\r\nKEYDELAY=10\r\nKEYPAUSE=2000\r\nSTARTFOR=1\r\nSTATUSBAR=0\r\n"
         "LASTNODE=ソフト\\ゲーム\r\nNOTIFYTOP=0\r\nITEMLIST=uGDLp\r\n",
         ReadBytes(path));
 
     auto again = Start();
     EXPECT_EQ("ソフト\\ゲーム", again->LastNode);
-    EXPECT_EQ(-1, again->KeyPause);
+    EXPECT_EQ(2000, again->KeyPause);
     EXPECT_TRUE(again->StartFor);
     EXPECT_FALSE(again->StatusBar);
     EXPECT_EQ("uGDLp", again->ItemList);
@@ -129,6 +129,25 @@ TEST_F(InitParamTest, HandEditedLinesAreReadLeniently) {
         "first line without an equals sign\r\nKEYDELAY=80\r\nSTATUSBAR=0\r\nKEYPAUSE=500\r\nALERMDATE=7\r\n"
         "UNKNOWN=kept\r\nPROPVIEW=0\r\nWINDOWHIDE=1\r\nADDENTER=0\r\nSTARTFOR=0\r\nNOTIFYTOP=1\r\n",
         ReadBytes(path));
+}
+
+TEST_F(InitParamTest, KeyTimingsAreReadIntoTheSettingsDialogsRanges) {
+    struct Case {
+        const char* line;
+        int32_t delay, pause;
+    } const cases[] = {
+        {"KEYDELAY=100000000\r\nKEYPAUSE=2147483647\r\n", kKeyDelayMax, kKeyPauseMax},
+        {"KEYDELAY=-5\r\nKEYPAUSE=0\r\n", kKeyDelayMin, kKeyPauseMin},
+        {"KEYDELAY=5\r\nKEYPAUSE=20000\r\n", 10, 10000},
+        {"KEYDELAY=1000\r\nKEYPAUSE=100\r\n", 1000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteBytes(path, c.line);
+        auto params = Start();
+        EXPECT_EQ(c.delay, params->KeyDelay);
+        EXPECT_EQ(c.pause, params->KeyPause);
+    }
 }
 
 TEST_F(InitParamTest, TheHeldPasswordIsNeverWritten) {

@@ -409,19 +409,38 @@ TEST_F(PassListTest, LfOnlyAndUnicodeFilesAreRead) {
     }
 }
 
-TEST_F(PassListTest, BadDateStopsTheLoadKeepingWhatWasRead) {
+// A date that cannot be read loses its own line only, named like any damaged line; the load is
+// incomplete, so the next save keeps the file, and says under which name.
+TEST_F(PassListTest, BadDateIsADamagedLine) {
     const std::string file = folder_.File("a.csv");
-    std::string bad = Line("", "Bad");
-    bad.replace(bad.find("2001/06/19"), 10, "2001/02/30");
-    WriteBytes(file, Line("", "Z") + "\r\n" + bad + "\r\n" + Line("", "A") + "\r\n");
-    Plain().Modified = true;
-    EXPECT_EQ(list_.LoadFromFile(file), LoadResult::ConvertError);
-    EXPECT_EQ(Titles(list_), std::vector<std::string>{"Z"});
-    EXPECT_FALSE(list_.Modified);
-    EXPECT_FALSE(list_.LoadCompleted());
-    ASSERT_EQ(prompts_.shown.size(), 1u);
-    EXPECT_EQ(prompts_.shown[0].kind, Kind::Error);
-    EXPECT_EQ(prompts_.shown[0].text, "日付に変換できない値が渡されました");
+    struct Case {
+        const char* date;
+    } const cases[] = {{"2001/02/30"}, {"10000/01/01"}, {"x/1/1"}, {"2001/6/4294967296"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        std::string bad = Line("", "Bad");
+        bad.replace(bad.find("2001/06/19"), 10, c.date);
+        const std::string original = Line("", "Z") + "\r\n" + bad + "\r\n" + Line("", "A") + "\r\n";
+        WriteBytes(file, original);
+        prompts_.shown.clear();
+        Plain().Modified = true;
+        EXPECT_EQ(list_.LoadFromFile(file), LoadResult::Damaged);
+        EXPECT_EQ(Titles(list_), (std::vector<std::string>{"A", "Z"}));
+        EXPECT_EQ(list_.LastLoad().damagedLines, std::vector<long long>{2});
+        EXPECT_FALSE(list_.Modified);
+        EXPECT_FALSE(list_.LoadCompleted());
+        ASSERT_EQ(prompts_.shown.size(), 1u);
+        EXPECT_EQ(prompts_.shown[0].kind, Kind::Warning);
+        EXPECT_NE(prompts_.shown[0].text.find(file + "\r\n読み込めない行がありました（2行目）"), std::string::npos);
+
+        ASSERT_TRUE(list_.SaveToFile(file));
+        const std::string backup = file + ".20240102-030405.bak";
+        EXPECT_EQ(ReadBytes(backup), original);
+        ASSERT_EQ(prompts_.shown.size(), 2u);
+        EXPECT_EQ(prompts_.shown[1].text,
+                  "読み込まれなかったデータを含む元のファイルを\r\n" + backup + "\r\nとしてバックアップしました");
+        std::filesystem::remove(backup);
+    }
 }
 
 // The texts of read and create failures are the platform's (on Windows in the user's language).
@@ -883,17 +902,16 @@ TEST_F(ProtectedListTest, BackupNeverOverwritesAnExistingOne) {
     EXPECT_EQ(ReadBytes(file + ".20240102-030405-2.bak"), original);
 }
 
-TEST_F(PassListTest, BackupAlsoAfterAConversionErrorButNotAfterACompleteLoad) {
+TEST_F(PassListTest, BackupAlsoAfterABadDateButNotAfterACompleteLoad) {
     const std::string file = folder_.File("data.csv");
     std::string bad = Line("", "Bad");
     bad.replace(bad.find("2001/06/19"), 10, "x/1/1");
     const std::string original = Line("", "A") + "\r\n" + bad + "\r\n" + Line("", "C") + "\r\n";
     WriteBytes(file, original);
-    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::ConvertError);
-    EXPECT_EQ(prompts_.shown.back().text, "'x' は整数ではありません");
+    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::Damaged);
     ASSERT_TRUE(list_.SaveToFile(file));
     EXPECT_EQ(ReadBytes(file + ".20240102-030405.bak"), original);
-    EXPECT_EQ(ReadBytes(file), Line("", "A") + "\r\n");
+    EXPECT_EQ(ReadBytes(file), Line("", "A") + "\r\n" + Line("", "C") + "\r\n");
 
     const std::string other = folder_.File("other.csv");
     WriteBytes(other, Line("", "A") + "\r\n");
@@ -911,7 +929,7 @@ TEST_F(PassListTest, BackupThatCannotBeMadeStopsTheSaveNamingTheBackup) {
     listtest::FoldersAsFiles<listtest::MarkedErrorsFileOps> marked;
     TPassList list(prompts_, collator_, marked);
     list.Encrypted = false;
-    ASSERT_EQ(list.LoadFromFile(file), LoadResult::ConvertError);
+    ASSERT_EQ(list.LoadFromFile(file), LoadResult::Damaged);
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     prompts_.shown.clear();
@@ -938,7 +956,7 @@ TEST_F(PassListTest, SaveAndBackupKeepTheFilesPermissions) {
     WriteBytes(file, Line("", "A") + "\r\n" + bad + "\r\n");
     ASSERT_EQ(chmod(file.c_str(), 0600), 0);
     const mode_t umaskBefore = umask(022);
-    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::ConvertError);
+    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::Damaged);
     const bool saved = list_.SaveToFile(file);
     chmod(file.c_str(), 0664);
     const bool savedAgain = list_.SaveToFile(file);
@@ -957,7 +975,7 @@ TEST_F(PassListTest, LinksAtTheTemporaryAndBackupNamesAreNotFollowed) {
     bad.replace(bad.find("2001/06/19"), 10, "x/1/1");
     const std::string original = Line("", "A") + "\r\n" + bad + "\r\n";
     WriteBytes(file, original);
-    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::ConvertError);
+    ASSERT_EQ(Plain().LoadFromFile(file), LoadResult::Damaged);
     ASSERT_EQ(symlink(folder_.File("lost-tmp").c_str(), (file + ".~tmp").c_str()), 0);
     ASSERT_EQ(symlink(folder_.File("lost-bak").c_str(), (file + ".20240102-030405.bak").c_str()), 0);
     ASSERT_TRUE(list_.SaveToFile(file));

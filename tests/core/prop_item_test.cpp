@@ -48,3 +48,67 @@ TEST(PropItemTest, PreviewIsCappedWithoutSplittingACharacter) {
 
 }  // namespace
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST(PropItemTest, PriceIsStoredOnlyWhenTheRecordCanHoldIt) {
+    struct Case {
+        const char* text;
+        bool dollar;
+        bool stored;
+        int32_t price;
+    } const cases[] = {
+        {"", false, true, 0},
+        {"1500", true, true, -1500},
+        {"12.5", false, true, 125},
+        {"2147483647", false, true, 2147483647},
+        {"2147483648", false, false, 0},
+        {"2147483648", true, true, INT32_MIN},
+        {"2147483649", true, false, 0},
+        {"3000000000", false, false, 0},
+        {"99999999999999999999999", false, false, 0},
+        {"1.2.3", false, false, 0},
+        {"-5", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t price = 0;
+        EXPECT_EQ(c.stored, PanelPrice(c.text, c.dollar, price)) << c.text;
+        if (c.stored) {
+            EXPECT_EQ(c.price, price) << c.text;
+        }
+    }
+}
+
+TEST(PropItemTest, DatesThePickerCannotShowStayUntilThePickerIsChanged) {
+    TDate early = 0, firstShown = 0, today = 0, other = 0;
+    TryEncodeDate(1600, 1, 1, early);
+    TryEncodeDate(1752, 9, 14, firstShown);
+    TryEncodeDate(2026, 12, 13, today);
+    TryEncodeDate(2027, 1, 1, other);
+    EXPECT_FALSE(PickerCanShow(early));
+    EXPECT_FALSE(PickerCanShow(firstShown - 1));
+    EXPECT_TRUE(PickerCanShow(firstShown));
+    EXPECT_TRUE(PickerCanShow(0));
+    struct Case {
+        const char* what;
+        PickedDate record, shown, now, kept;
+    } const cases[] = {
+        {"early day with its flag, picker untouched", {early, true}, {today, true}, {today, true}, {early, true}},
+        {"early day, flag off, picker untouched", {early, false}, {today, false}, {today, false}, {early, false}},
+        {"early day, the user picks a day", {early, true}, {today, true}, {other, true}, {other, true}},
+        {"early day, the user clears the box", {early, true}, {today, true}, {today, false}, {early, false}},
+        {"a day it shows follows the picker", {other, true}, {other, true}, {today, true}, {today, true}},
+        {"the zero day takes the shown day", {0, true}, {today, true}, {today, true}, {today, true}},
+        {"a cleared box keeps the day behind it", {other, true}, {other, true}, {other, false}, {other, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PickedDate kept = KeptPickerDate(c.record, c.shown, c.now);
+        EXPECT_EQ(c.kept.set, kept.set);
+        EXPECT_EQ(c.kept.date, kept.date);
+    }
+}
+
+}  // namespace
+}  // namespace torvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "autoinput/mini_tool_win.h"
+#include "editor/prop_form_win.h"
 #include "tests/win/main_window_fixture.h"
 
 namespace torvane {
@@ -94,6 +96,51 @@ TEST_F(MainKeyboardTest, MenuBarWorksAsAWindowsMenuBar) {
         // Nothing went elsewhere: the tree still has the keyboard.
         EXPECT_EQ(C().TreeView1, GetFocus());
     }
+}
+
+// The menus answer Alt+letter and F10 wherever the keyboard is: the item list, the panel's
+// fields (docked or floating), its memo, which would take the letter as typing, and the mini
+// tool window while the main window shows.
+TEST_F(MainKeyboardTest, MenuKeysWorkWhereverTheFocusIs) {
+    WriteData({wintest::Record("Soft", "s1")}, "LASTNODE=Soft\r\nPROPVIEW=1\r\n");
+    Start();
+    SetWindowPos(Main(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(Main());
+    TPropForm* panel = form_->PropForm();
+    ASSERT_NE(panel, nullptr);
+    LVITEMW selected{};
+    selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(C().ListView1, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    panel->ShowPage(3);
+    struct Case {
+        const char* where;
+        HWND focus;
+        std::vector<Chord> keys;
+    };
+    const Case cases[] = {
+        {"item list", C().ListView1, {{VK_MENU, 'V'}, {'S'}}},
+        {"panel title", panel->Controls().Title, {{VK_MENU, 'V'}, {'S'}}},
+        {"panel memo", panel->Controls().Memo, {{VK_MENU, 'V'}, {'S'}}},
+        {"panel memo, F10", panel->Controls().Memo, {{VK_F10}, {'V'}, {'S'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetFocus(c.focus);
+        const std::wstring memo = wintest::TextOf(panel->Controls().Memo);
+        const bool before = form_->StatusBarVisible();
+        Type(c.keys);
+        EXPECT_NE(before, form_->StatusBarVisible());
+        EXPECT_EQ(memo, wintest::TextOf(panel->Controls().Memo));
+        EXPECT_EQ(-1, SelectedTitle());
+    }
+    form_->DispMiniWinExecute();
+    TMiniTool* mini = form_->MiniTool();
+    ASSERT_NE(mini, nullptr);
+    SetForegroundWindow(mini->Handle());
+    SetFocus(GetWindow(mini->Handle(), GW_CHILD));
+    const bool before = form_->StatusBarVisible();
+    Type({{VK_MENU, 'V'}, {'S'}});
+    EXPECT_NE(before, form_->StatusBarVisible());
 }
 
 TEST_F(MainKeyboardTest, TabMovesBetweenTheTreeOrCompanyListTheItemListAndWhatIsDocked) {

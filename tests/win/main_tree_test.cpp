@@ -489,7 +489,9 @@ TEST_F(MainTreeTest, FolderCommandsKeepThePathBytesOfTheRecords) {
 TEST_F(MainTreeTest, RenamingToTextWithoutShiftJisCodeKeepsTheName) {
     WriteData({Record("Soft", "s1")});
     Start();
+    wintest::ModalAnswerer told({Reply::Press(L"警告", IDOK)});
     EditLabel(Node("Soft"), L"\x00E9t\x00E9");
+    EXPECT_TRUE(told.Done());
     EXPECT_EQ("Soft", Find("s1")->Path);
     EXPECT_EQ("カテゴリ分類(Soft)", TreeText());
 }

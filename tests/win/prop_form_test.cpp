@@ -127,9 +127,13 @@ TEST_F(PropFormTest, MemoBoxAndRecordAgreeAndLongLinesDoNotWrap) {
     EXPECT_EQ(Text(P().Memo), "one\r\ntwo");
     TypeAtEnd(P().Title, L"x");
     EXPECT_EQ(item->Memo, "one\r\ntwo");
-    // No Shift_JIS code: the record keeps what it can, and the box shows that.
-    TypeAtEnd(P().Memo, L"\u00e9");
-    EXPECT_EQ(item->Memo.substr(0, 8), "one\r\ntwo");
+    // No Shift_JIS code: refused with a word; the record and the box keep what they had.
+    {
+        ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
+        TypeAtEnd(P().Memo, L"\u00e9");
+        EXPECT_TRUE(warning.Done());
+    }
+    EXPECT_EQ(item->Memo, "one\r\ntwo");
     EXPECT_EQ(win::ToWide(item->Memo), win::ToWide(Text(P().Memo)));
     TypeAtEnd(P().Title, L"y");
     EXPECT_EQ(win::ToWide(item->Memo), win::ToWide(Text(P().Memo)));

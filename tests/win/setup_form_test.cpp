@@ -42,6 +42,21 @@ protected:
     TInitParam params_;
 };
 
+// The data file's key is made of Shift_JIS bytes: a character without one is refused as typed.
+TEST_F(SetupFormTest, APasswordCharacterTheKeyCannotHoldIsRefusedWhereTyped) {
+    std::wstring said, left;
+    ModalAnswerer answerer({Reply::Press(kCaption, IDCANCEL).Then([&](HWND dialog) {
+        ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
+        wintest::TypeText(GetDlgItem(dialog, IDC_SETUP_PASSWORD), L"ab\u20ACc");
+        if (wintest::PumpUntil([&] { return warning.Done(); })) said = warning.Seen(0).text;
+        left = wintest::TextOf(GetDlgItem(dialog, IDC_SETUP_PASSWORD));
+    })});
+    ShowSetupForm(nullptr, params_, nullptr);
+    EXPECT_TRUE(answerer.Done());
+    EXPECT_NE(said.find(L"U+20AC"), std::wstring::npos) << said;
+    EXPECT_EQ(L"abc", left);
+}
+
 TEST_F(SetupFormTest, ShowsTheStoredSettingsWithTheFocusOnCancel) {
     std::wstring keyDelay, keyPause, alermDate;
     std::vector<bool> checks;
