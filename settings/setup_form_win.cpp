@@ -131,7 +131,9 @@ bool TSetupForm::OnCommand(int id, int code, HWND control) {
     return Dialog::OnCommand(id, code, control);
 }
 
+// A strong file's key is the UTF-8 of what was typed: any character goes there.
 void TSetupForm::PasswordEdited() {
+    if (passwordText_ != PasswordText::ShiftJis) return;
     const HWND box = Item(IDC_SETUP_PASSWORD);
     const int length = GetWindowTextLengthW(box);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

@@ -11,12 +11,14 @@
 #include "cli/cli.h"
 #include "res/resource.h"
 #include "settings/setup_form_win.h"
+#include "store/pass_list.h"
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/modal_helper.h"
 #include "tests/win/program_folder.h"
 #include "tests/win/screenshot.h"
 #include "tools/value_spin_win.h"
 #include "win/platform_win.h"
+#include "win/prompts_win.h"
 
 namespace torvane {
 namespace {
@@ -42,19 +44,26 @@ protected:
     TInitParam params_;
 };
 
-// The data file's key is made of Shift_JIS bytes: a character without one is refused as typed.
+// A .tvd's key is made of Shift_JIS bytes: a character without one is refused as typed. A strong
+// file's key is the UTF-8 of what was typed: the same character is taken.
 TEST_F(SetupFormTest, APasswordCharacterTheKeyCannotHoldIsRefusedWhereTyped) {
-    std::wstring said, left;
-    ModalAnswerer answerer({Reply::Press(kCaption, IDCANCEL).Then([&](HWND dialog) {
-        ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
-        wintest::TypeText(GetDlgItem(dialog, IDC_SETUP_PASSWORD), L"ab\u20ACc");
-        if (wintest::PumpUntil([&] { return warning.Done(); })) said = warning.Seen(0).text;
-        left = wintest::TextOf(GetDlgItem(dialog, IDC_SETUP_PASSWORD));
-    })});
-    ShowSetupForm(nullptr, params_, nullptr);
-    EXPECT_TRUE(answerer.Done());
-    EXPECT_NE(said.find(L"U+20AC"), std::wstring::npos) << said;
-    EXPECT_EQ(L"abc", left);
+    win::WinPrompts prompts;
+    ByteCollator collator;
+    for (const bool strong : {false, true}) {
+        TPassList records(prompts, collator, fileOps_);
+        records.Strong = strong;
+        std::wstring said, left;
+        ModalAnswerer answerer({Reply::Press(kCaption, IDCANCEL).Then([&](HWND dialog) {
+            ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
+            wintest::TypeText(GetDlgItem(dialog, IDC_SETUP_PASSWORD), L"ab\u20ACc");
+            if (wintest::PumpUntil([&] { return warning.Done(); }, strong ? 300 : 5000)) said = warning.Seen(0).text;
+            left = wintest::TextOf(GetDlgItem(dialog, IDC_SETUP_PASSWORD));
+        })});
+        ShowSetupForm(nullptr, params_, &records);
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_EQ(!strong, said.find(L"U+20AC") != std::wstring::npos) << said;
+        EXPECT_EQ(strong ? L"ab\u20ACc" : L"abc", left);
+    }
 }
 
 TEST_F(SetupFormTest, ShowsTheStoredSettingsWithTheFocusOnCancel) {
