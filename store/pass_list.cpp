@@ -590,7 +590,10 @@ bool TPassList::SaveToFile(const std::string& fileName) {
     if (lastSave_.result == SaveResult::Saved) {
         Modified = false;
         // The load promised to keep the file; the user has to know where to find it.
-        if (!lastSave_.backupName.empty()) Show({Notice::Warning, kBackupKeptBefore + lastSave_.backupName + kBackupKeptAfter});
+        const bool namedByCaller = backupsNamedByCaller_.erase(fileName) != 0;
+        if (!lastSave_.backupName.empty() && !namedByCaller) {
+            Show({Notice::Warning, kBackupKeptBefore + lastSave_.backupName + kBackupKeptAfter});
+        }
         return true;
     }
     // Nothing reached the file: the changes are still only here, and the close must try again.

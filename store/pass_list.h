@@ -121,9 +121,13 @@ public:
     const SaveReport& LastSave() const { return lastSave_; }
     // False after a load that did not read every line of an existing file: the list then holds
     // less than the file, and the next save to it first keeps the file as a dated ".bak".
-    // The next save to fileName first keeps the file there as a dated ".bak" (LastSave names it):
-    // for a file that holds what another program wrote, merged into this list.
-    void BackUpBeforeNextSave(const std::string& fileName) { incompleteFiles_.insert(fileName); }
+    // The next save to fileName first keeps the file there as a dated ".bak" (LastSave names it,
+    // and the caller tells the user): for a file that holds what another program wrote, merged
+    // into this list.
+    void BackUpBeforeNextSave(const std::string& fileName) {
+        incompleteFiles_.insert(fileName);
+        backupsNamedByCaller_.insert(fileName);
+    }
     bool LoadCompleted() const {
         return lastLoad_.result == LoadResult::Loaded || lastLoad_.result == LoadResult::NoFile;
     }
@@ -176,6 +180,7 @@ private:
     // Files whose last load in this run did not complete; each is kept as a backup before a
     // save first replaces it.
     std::set<std::string> incompleteFiles_;
+    std::set<std::string> backupsNamedByCaller_;
 };
 
 // The order of Sort: Path + "\" + Title + ":" + UserID.

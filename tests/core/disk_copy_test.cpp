@@ -81,5 +81,18 @@ TEST_F(DiskCopyTest, MergeKeepsWhatWasTypedHereAndWhatCameFromThere) {
     EXPECT_EQ("B", result.wentAway[0].Title);
 }
 
+// The file as another program left it is kept before the merged save replaces it; the caller
+// names the backup in its own message, so the list shows none of its own.
+TEST_F(DiskCopyTest, TheMergedSaveKeepsTheFileAsABackupTheCallerNames) {
+    TPassList& list = Loaded({Login("A", "1")});
+    const std::string theirs = Lines({Login("A", "1"), Login("B", "2")});
+    WriteBytes(file_, theirs);
+    list.BackUpBeforeNextSave(file_);
+    ASSERT_TRUE(list.SaveToFile(file_));
+    ASSERT_FALSE(list.LastSave().backupName.empty());
+    EXPECT_EQ(theirs, ReadBytes(list.LastSave().backupName));
+    EXPECT_TRUE(prompts_.ShownNothing());
+}
+
 }  // namespace
 }  // namespace torvane
