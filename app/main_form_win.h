@@ -326,6 +326,7 @@ private:
     // Shows the list's records in the tree and the item list again, the folder and record
     // selected before still selected where they still exist.
     void ShowRecordsAgain(const std::string& folder, const std::optional<TPassItem>& record);
+    void SelectAgain(const std::string& folder, const std::optional<TPassItem>& record);
     void RememberFile();
     // The close at the end of the Windows session, which cannot ask: the data file is written
     // only when nobody else changed it; otherwise the records go beside it as

@@ -115,10 +115,7 @@ void TMainForm::CheckFileOutside() {
     std::optional<TPassItem> record;
     if (const TPassItem* selected = itemList_.Selected()) record = *selected;
     LoadDataFile();
-    if (!folder.empty() || record) {
-        ClearItemList();
-        ShowRecordsAgain(folder, record);
-    }
+    SelectAgain(folder, record);
     ShowStatusMessage(kReloaded);
 }
 
@@ -150,6 +147,10 @@ void TMainForm::ShowRecordsAgain(const std::string& folder, const std::optional<
         }
     }
     SelectAndFill(tree_.Top());
+    SelectAgain(folder, record);
+}
+
+void TMainForm::SelectAgain(const std::string& folder, const std::optional<TPassItem>& record) {
     if (!folder.empty()) SelectNodeByPath(folder);
     if (!record) return;
     for (int row = 0; row < itemList_.Count(); ++row) {
