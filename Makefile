@@ -57,14 +57,16 @@ test-native: native
 # names and Japanese record text must give the same results.
 WINE_1252_TESTS := CodePageTest|StrongFileWinTest|StrongListTest|CliStrongTest|SendKeysTest|InitFileTest|HelpLinkTest|CliRunTest|WwwLinkTest|WinFileOpsTest|VersionTextTest|CategoryTreeTest|AboutDialogTest|MainKeyboardTest|MainTreeTest|MainListTest|MainCloseTest|MainFileTest|AppRunTest|PassListTest|TextFileTest|InitParamTest|ExchangeImportTest|ExchangeExportTest|CliExchangeTest|MainExchangeTest
 
-# Both runs go ahead whatever the first gave; the target fails when either did.
+# Both runs go ahead whatever the first gave; the target fails when either did. A test that fails
+# is run once more: now and then Wine fails to create a test's first window on an idle machine
+# (CreateWindowEx in a fresh process), which says nothing about the code under test.
 test-wine: mingw
 	@status=0; \
 	echo "=== Windows build under Wine ==="; \
-	$(WINE_SESSION) -- bash -c 'cd $(BUILD)/mingw && ctest -j$(JOBS) --output-on-failure --timeout 300' || status=1; \
+	$(WINE_SESSION) -- bash -c 'cd $(BUILD)/mingw && ctest -j$(JOBS) --repeat until-pass:2 --output-on-failure --timeout 300' || status=1; \
 	echo "=== Windows build under Wine, English system (code page 1252) ==="; \
 	$(WINE_SESSION) --lang en_US.UTF-8 -- bash -c \
-		'cd $(BUILD)/mingw && ctest -j$(JOBS) -R "$(WINE_1252_TESTS)" --output-on-failure --timeout 300' || status=1; \
+		'cd $(BUILD)/mingw && ctest -j$(JOBS) -R "$(WINE_1252_TESTS)" --repeat until-pass:2 --output-on-failure --timeout 300' || status=1; \
 	exit $$status
 
 fuzz-smoke: fuzz-build
