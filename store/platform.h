@@ -26,12 +26,22 @@ public:
 // takes any character.
 enum class PasswordText { ShiftJis, Utf8 };
 
+// The user's answer to a question.
+enum class Answer { Yes, No, Cancel };
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
     virtual void Warning(const std::string& text) = 0;  // caption "警告", button "OK"
     virtual void Error(const std::string& text) = 0;    // caption "エラー", button "OK"
     virtual void Plain(const std::string& text) = 0;    // the application's title as caption
+    // caption "情報", button "OK"
+    virtual void Information(const std::string& text) { Plain(text); }
+    // A question with "はい", "いいえ" and, with cancel, "キャンセル": the confirmation box, or
+    // the warning box for a question about losing changes. Prompts that cannot ask (tools)
+    // answer Cancel, or No without cancel: the answer that changes nothing.
+    virtual Answer Confirm(const std::string& /*text*/, bool cancel) { return cancel ? Answer::Cancel : Answer::No; }
+    virtual Answer WarnAndAsk(const std::string& /*text*/) { return Answer::No; }
     virtual std::unique_ptr<IPasswordDialog> CreatePasswordDialog() = 0;
     // A dialog whose text is of the kind given. Prompts whose answers are bytes already (tests,
     // tools) keep this default.

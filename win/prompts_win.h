@@ -15,6 +15,9 @@ public:
     void Warning(const std::string& text) override;
     void Error(const std::string& text) override;
     void Plain(const std::string& text) override;
+    void Information(const std::string& text) override;
+    Answer Confirm(const std::string& text, bool cancel) override;
+    Answer WarnAndAsk(const std::string& text) override;
     std::unique_ptr<IPasswordDialog> CreatePasswordDialog() override;
     std::unique_ptr<IPasswordDialog> CreatePasswordDialog(PasswordText text) override;
 

@@ -13,7 +13,7 @@ namespace torvane {
 
 class ScriptedPrompts : public IPrompts {
 public:
-    enum class Kind { Warning, Error, Plain, Dialog };
+    enum class Kind { Warning, Error, Plain, Dialog, Information, Question };
     struct Shown {
         Kind kind;
         std::string text;  // the message, or the dialog's caption
@@ -25,7 +25,13 @@ public:
     void AnswerOk(const std::string& text) { Answer(text); }
     void AnswerCancel() { Answer(std::nullopt); }
 
+    // The next answer to a question; when the script runs out, questions are cancelled.
+    void AnswerQuestion(torvane::Answer answer) { questions_.push_back(answer); }
+
     void Warning(const std::string& text) override { shown.push_back({Kind::Warning, text}); }
+    void Information(const std::string& text) override { shown.push_back({Kind::Information, text}); }
+    torvane::Answer Confirm(const std::string& text, bool cancel) override { return Ask(text, cancel); }
+    torvane::Answer WarnAndAsk(const std::string& text) override { return Ask(text, false); }
     void Error(const std::string& text) override { shown.push_back({Kind::Error, text}); }
     void Plain(const std::string& text) override { shown.push_back({Kind::Plain, text}); }
     std::unique_ptr<IPasswordDialog> CreatePasswordDialog() override {
@@ -63,7 +69,16 @@ private:
         ScriptedPrompts& owner_;
     };
 
+    torvane::Answer Ask(const std::string& text, bool cancel) {
+        shown.push_back({Kind::Question, text});
+        if (questions_.empty()) return cancel ? torvane::Answer::Cancel : torvane::Answer::No;
+        const torvane::Answer answer = questions_.front();
+        questions_.pop_front();
+        return answer;
+    }
+
     std::deque<std::optional<std::string>> answers_;
+    std::deque<torvane::Answer> questions_;
 };
 
 }  // namespace torvane
