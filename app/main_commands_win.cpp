@@ -70,7 +70,7 @@ void TMainForm::N_SetupClick() {
     if (!passList_ || Busy()) return;
     {
         ModalScope asking(*this);
-        ShowSetupForm(Handle(), params_, passList_.get());
+        ShowSetupForm(Handle(), params_, passList_);
     }
     if (ActivePage() == 0) {
         TreeView1Change();

@@ -87,9 +87,9 @@ TMainForm::TMainForm(TInitParam& params, AppWindow& app, std::string programPath
 TMainForm::~TMainForm() {
     // Gone without a close (the message loop ended some other way): the close sequence runs
     // all the same, while the window is still whole, so unsaved changes are written.
-    if (created_ && Handle()) FormClose();
+    if (created_ && Handle()) close_.Request(CloseKind::Forced);
     // The controls' last notifications find a window that fills nothing any more.
-    destroying_ = true;
+    close_.MarkDestroying();
     // Controls and menus go with the window; the menus that no window holds go here.
     Destroy();
     for (HMENU menu : {menus_.PopupMenu2, menus_.TrayPopup, menus_.MacroPopup}) {
@@ -109,6 +109,17 @@ bool TMainForm::CreateForm() {
     }
     prompts_.SetOwner(Handle());
     app_.SetMainWindow(Handle());
+    TCloseSequence::Host closing;
+    closing.window = Handle();
+    closing.closeCatalogue = [this](CloseKind kind) {
+        bool close = true;
+        if (catalogue_) win::Guarded(Handle(), [&] { close = catalogue_->Close(kind); });
+        return close;
+    };
+    closing.recordState = [this] { RecordState(); };
+    closing.releaseOwned = [this] { ReleaseOwned(); };
+    closing.catalogueWorking = [this] { return catalogue_ && catalogue_->Working(); };
+    close_.SetHost(std::move(closing));
     created_ = true;
     FormCreate();
     return true;
@@ -153,7 +164,9 @@ void TMainForm::FormCreate() {
     StartupMark("settings");
     SetupHelp();
 
-    CurrentFile = params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen;
+    catalogue_ = std::make_unique<TCatalogue>(prompts_, collator_, fileOps_, catalogueView_, params_.Password);
+    passList_ = &catalogue_->List();
+    catalogue_->SetFileName(params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen);
     openDialogDir_ = params_.OpenDir;
     saveDialogDir_ = params_.SaveDir;
     ApplyStatusBarVisible(params_.StatusBar);
@@ -164,7 +177,6 @@ void TMainForm::FormCreate() {
     trayIcon_->ShowInTray(true);
     wwwLink_ = std::make_unique<TWWWLink>(Handle());
 
-    passList_ = std::make_unique<TPassList>(prompts_, collator_, fileOps_);
     CreatePropertyPanel();
     ShowPage(0);
     PlaceBottomRight();
@@ -177,7 +189,7 @@ void TMainForm::FormCreate() {
     StartupMark("list");
 
     // A window about to close is not shown first.
-    if (!params_.StartFor && !closePending_) {
+    if (!params_.StartFor && !close_.Pending()) {
         ShowWindow(Handle(), SW_SHOW);
     } else {
         FormHide();
@@ -192,7 +204,7 @@ void TMainForm::FormShow() {
         ShowWindow(app_.Handle(), SW_SHOW);
         SetForegroundWindow(app_.Handle());
     }
-    if (destroying_) return;
+    if (IsDestroying()) return;
     if (trayIcon_) trayIcon_->SetIcon(kActiveIcon, kApplicationTitle);
     SetMiniToolMainButton(true);
     if (propForm_) propForm_->OwnerShown(true);
@@ -200,7 +212,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormHide() {
     ShowWindow(app_.Handle(), SW_HIDE);
-    if (destroying_) return;
+    if (IsDestroying()) return;
     if (trayIcon_) trayIcon_->SetIcon(kSleepIcon, kApplicationTitle);
     SetMiniToolMainButton(false);
     // A floating panel is owned but not hidden with us by the system: it goes to the tray too.
@@ -275,10 +287,11 @@ void TMainForm::StatusActionExecute() {
 // The kind of file in front of its name: whether the records on the disk are protected, and
 // how strongly, is what a user asks before sending the file anywhere.
 void TMainForm::ShowFileName() {
-    const wchar_t* kind = IsStrongFileName(CurrentFile)      ? L"[強力暗号化] "
-                          : IsProtectedFileName(CurrentFile) ? L"[暗号化] "
-                                                             : L"[暗号化なし] ";
-    const std::wstring text = kind + win::ToWide(CurrentFile);
+    const std::string file = CurrentFile();
+    const wchar_t* kind = IsStrongFileName(file)      ? L"[強力暗号化] "
+                          : IsProtectedFileName(file) ? L"[暗号化] "
+                                                      : L"[暗号化なし] ";
+    const std::wstring text = kind + win::ToWide(file);
     SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -293,87 +306,28 @@ void TMainForm::LayoutStatusBar(int width) {
 }
 
 void TMainForm::SetModified() {
-    if (passList_) passList_->Modified = true;
+    if (catalogue_) catalogue_->MarkChanged();
 }
 
-// Closing by any means ends the program: what the next start needs is recorded, unsaved
-// changes are saved without asking, and the owned objects go. Runs once, however the window
-// goes (WM_CLOSE, WM_DESTROY, the session's end, the destructor).
-void TMainForm::FormClose() {
-    if (!closed_) {
-        closed_ = true;
-        params_.PropView = PropertyPanelVisible();
-        params_.StatusBar = StatusBarVisible();
-        params_.LastOpen = CurrentFile;
-        params_.LastNode = SelectedNodePath();
-        EndDrag();
-
-        // Never on top of a load or a save still running (a close forced on us while one asks
-        // for the password): the list is not the file's yet, or is being written. A failed save
-        // has shown its message; the program closes all the same.
-        if (passList_ && passList_->Modified && fileDepth_ == 0) {
-            win::Guarded(Handle(), [this] {
-                if (endingSession_) {
-                    SaveAtSessionEnd();
-                } else {
-                    SaveDataFile(CurrentFile);
-                }
-            });
-        }
-    }
-    // A load, a save or a prompt further up the stack still works on them; the destructor
-    // frees them after it.
-    if (!InModal()) ReleaseOwned();
+// Closing by any means ends the program: what the next start needs is recorded, and the
+// catalogue saves what is unsaved (see TCloseSequence).
+void TMainForm::RecordState() {
+    params_.PropView = PropertyPanelVisible();
+    params_.StatusBar = StatusBarVisible();
+    if (catalogue_) params_.LastOpen = catalogue_->FileName();
+    params_.LastNode = SelectedNodePath();
+    EndDrag();
 }
 
 void TMainForm::ReleaseOwned() {
-    if (!passList_ && !trayIcon_ && !miniTool_) return;
+    if (!catalogue_ && !trayIcon_ && !miniTool_) return;
     // The rows and the mini tool window's titles point into the record list.
     ClearItemList();
     miniTool_.reset();
     miniRecords_.clear();
-    passList_.reset();
+    passList_ = nullptr;
+    catalogue_.reset();
     trayIcon_.reset();
-}
-
-void TMainForm::RequestClose() {
-    if (!Handle() || destroying_) return;
-    if (InModal()) {
-        // The load, save or prompt returns first; PostDeferredClose asks again then.
-        closePending_ = true;
-        closePosted_ = false;
-        return;
-    }
-    closePending_ = closePosted_ = false;
-    if (!closed_ && !SaveBeforeClose()) return;
-    FormClose();
-    destroying_ = true;
-    // Hidden first, so the application window's task-bar button goes with it.
-    ShowWindow(Handle(), SW_HIDE);
-    DestroyWindow(Handle());
-}
-
-// Posted rather than carried out: the handler that ran the prompt still has its own steps to
-// finish on a whole window.
-void TMainForm::PostDeferredClose() {
-    if (!closePending_ || closePosted_ || closed_ || InModal() || !Handle()) return;
-    closePosted_ = true;
-    PostMessageW(Handle(), WM_CLOSE, 0, 0);
-}
-
-bool TMainForm::InModal() const {
-    // A modal window of ours disables this one, also one shown without a scope.
-    return modalDepth_ > 0 || (Handle() && !IsWindowEnabled(Handle()));
-}
-
-bool TMainForm::Busy() const {
-    return closePending_ || InModal();
-}
-
-void TMainForm::EndModal(ModalScope::Kind kind) {
-    --modalDepth_;
-    if (kind == ModalScope::kFile) --fileDepth_;
-    PostDeferredClose();
 }
 
 // Only a close gets through, and waits: anything else could start a second load or save on
@@ -381,15 +335,6 @@ void TMainForm::EndModal(ModalScope::Kind kind) {
 bool TMainForm::IgnoredWhileBusy(int command) const {
     if (command == kCmdExitAction || command == kCmdTrayExit || !Busy()) return false;
     return actions_.Find(command) != nullptr || (command >= kCmdMacroFirst && command <= kCmdMacroLast);
-}
-
-TMainForm::ModalScope::ModalScope(TMainForm& form, Kind kind) : form_(form), kind_(kind) {
-    ++form_.modalDepth_;
-    if (kind_ == kFile) ++form_.fileDepth_;
-}
-
-TMainForm::ModalScope::~ModalScope() {
-    form_.EndModal(kind_);
 }
 
 // The bar's own state: while the window is hidden (at start) IsWindowVisible would say no.
@@ -535,13 +480,13 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ENABLE:
             // A modal window shown without a scope has ended.
-            if (wParam) PostDeferredClose();
+            if (wParam) close_.PostIfPending();
             break;
         case WM_DESTROY:
             // Destroyed without WM_CLOSE (the destructor, the owner going): the children are
             // still there, so the state can be recorded and the changes saved.
-            if (created_) FormClose();
-            destroying_ = true;
+            if (created_) close_.Request(CloseKind::Forced);
+            close_.MarkDestroying();
             break;
         case WM_QUERYENDSESSION:
             return TRUE;
@@ -550,8 +495,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             // Inside a load, a save or a prompt the process ends all the same; the close then
             // records and saves what it safely can and frees nothing.
             if (wParam) {
-                endingSession_ = true;
-                FormClose();
+                close_.Request(CloseKind::SessionEnd);
                 std::string ignored;
                 params_.SaveParams(ignored);
             }
@@ -586,7 +530,7 @@ void TMainForm::SetupHelp() {
 // delay the main window. Until then the titles it would hold are kept here.
 bool TMainForm::MakeMiniTool() {
     if (miniTool_) return true;
-    if (!created_ || closed_ || !passList_ || destroying_) return false;
+    if (!created_ || close_.Closed() || !passList_ || IsDestroying()) return false;
     TMiniTool::Host host;
     host.mainVisible = [this] { return IsWindowVisible(Handle()) != FALSE; };
     host.setMainVisible = [this](bool visible) {
@@ -639,7 +583,7 @@ void TMainForm::CreatePropertyPanel() {
     dockPanel_.Attach(controls_.DockPanel1, DockAlign::Bottom);
     dockPanel_.OnSizeChanged = [this](int size) {
         dockPanelHeight_ = size;
-        if (!destroying_) Layout();
+        if (!IsDestroying()) Layout();
     };
     // Collapsed, as it is with the hidden panel docked in it.
     dockPanel_.UpdatePanelSize(nullptr);

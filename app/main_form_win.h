@@ -19,7 +19,9 @@
 #include "app/busy_scope_win.h"
 #include "app/category_tree_win.h"
 #include "app/company_list_win.h"
+#include "app/close_sequence_win.h"
 #include "app/item_list_win.h"
+#include "app/main_catalogue_view_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
 #include "autoinput/mini_tool_win.h"
@@ -27,7 +29,7 @@
 #include "editor/dock_panel_win.h"
 #include "editor/prop_item.h"
 #include "settings/init_param.h"
-#include "store/disk_copy.h"
+#include "store/catalogue.h"
 #include "store/pass_list.h"
 #include "tools/about_dialog_win.h"
 #include "tools/htm_help_win.h"
@@ -91,35 +93,31 @@ public:
     // Called once the window is gone; the program entry ends the message loop here.
     std::function<void()> OnClosed;
 
-    // Marks a run of the form that shows a modal window or works on the record list across one
-    // (a load, a save, a dialog, a question): a message loop of its own runs inside it, and the
-    // tray menu or the task bar can ask to close meanwhile. While any scope lives, a close
-    // request waits and is carried out once the last scope has ended, and commands are ignored.
-    // Loads and saves hold a file scope, and neither starts inside one.
+    // Marks a run of the form that shows a modal window (a dialog, a question): a message loop
+    // of its own runs inside it, and the tray menu or the task bar can ask to close meanwhile.
+    // While any scope lives (or the catalogue loads or saves), a close request waits and is
+    // carried out once the last has ended, and commands are ignored.
     class ModalScope {
     public:
-        enum Kind { kPrompt, kFile };
-        explicit ModalScope(TMainForm& form, Kind kind = kPrompt);
-        ~ModalScope();
+        explicit ModalScope(TMainForm& form) : form_(form) { form_.close_.BeginModal(); }
+        ~ModalScope() { form_.close_.EndModal(); }
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
 
     private:
         TMainForm& form_;
-        Kind kind_;
     };
-    // True while a scope lives, a modal window of the form's has disabled it, or a close
-    // request is waiting for its turn.
-    bool Busy() const;
+    // True while a scope lives, a load or a save runs, a modal window of the form's has
+    // disabled it, or a close request is waiting for its turn.
+    bool Busy() const { return close_.Busy(); }
     // WM_CLOSE, ExitBtnClick and the application window's close all end here: closes the
     // window, or defers that until the running load, save or prompt has returned.
-    void RequestClose();
+    void RequestClose() { close_.Request(CloseKind::Asked); }
 
     // Life of the window.
     void FormCreate();
     void FormShow();
     void FormHide();
-    void FormClose();
     void TrayMessage(LPARAM mouseMessage);
     void HideBtnClick();
     void ShowMenuClick();
@@ -132,7 +130,7 @@ public:
     void ShowStatusMessage(const std::string& text);
     void SetModified();
 
-    // Data files.
+    // Data files: the commands hand them to the catalogue.
     void Open1Click();
     // Open1Click once the file is chosen.
     void OpenDataFile(const std::string& fileName);
@@ -142,11 +140,9 @@ public:
     // True when the record list was saved under fileName, which is then the current file.
     bool SaveDataFile(const std::string& fileName);
     void LoadDataFile();
-    void SetFileMode(const std::string& fileName);
-    // Asks whether to save unsaved changes before the list is replaced; false: stop.
-    bool SaveChangesFirst();
-    // Saves unsaved changes before the window closes; false: the user keeps the window open.
-    bool SaveBeforeClose();
+    // When the window comes back to the user: a data file another program changed meanwhile
+    // is read again, or merged and saved.
+    void CheckFileOutside();
 
     void N_MoneyClick();
 
@@ -203,20 +199,21 @@ public:
     void CompanyListColumnClick();
 
     // The full path of the current data file: the target of Save and of the save at close.
-    std::string CurrentFile;
+    std::string CurrentFile() const { return catalogue_ ? catalogue_->FileName() : std::string(); }
     // Sort directions of the company list and the item list.
     bool CompanyDescending = false;
     bool ItemDescending = false;
 
-    // Null before FormCreate and after FormClose.
-    TPassList* PassList() { return passList_.get(); }
+    // Null before FormCreate and after the close.
+    TPassList* PassList() { return passList_; }
+    TCatalogue* Catalogue() { return catalogue_.get(); }
     TTrayIcon* TrayIcon() { return trayIcon_.get(); }
     TAboutDialog& AboutDialog1() { return aboutDialog_; }
     // The help file beside the program; HelpAction opens it with ShowTopic(nullptr, "").
     THtmHelp& HtmHelp() { return htmHelp_; }
     // The link opener; null before FormCreate.
     TWWWLink* WWWLink1() { return wwwLink_.get(); }
-    // Made when first shown or asked for; null before FormCreate and after FormClose.
+    // Made when first shown or asked for; null before FormCreate and after the close.
     TMiniTool* MiniTool();
     win::ActionList& Actions() { return actions_; }
     const MainControls& Controls() const { return controls_; }
@@ -225,7 +222,7 @@ public:
     AppWindow& Application() { return app_; }
     bool StatusBarVisible() const;
     bool PropertyPanelVisible() const;
-    bool IsDestroying() const { return destroying_; }
+    bool IsDestroying() const { return close_.Destroying(); }
     CategoryTree& Tree() { return tree_; }
     ItemList& Items() { return itemList_; }
     CompanyListView& Companies() { return companyList_; }
@@ -241,6 +238,7 @@ public:
     void FocusPropertyPanelTitle();
 
 protected:
+    friend class MainCatalogueView;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnWindowGone() override;
 
@@ -307,31 +305,13 @@ private:
     void RunPanelMacro(int entry);
 
     // Inside a load, a save or a prompt: what they work on must stay.
-    bool InModal() const;
-    void EndModal(ModalScope::Kind kind);
-    void PostDeferredClose();
+    bool InModal() const { return close_.InModal(); }
+    // What the next start needs: recorded once, when the window closes.
+    void RecordState();
     // The close's last step: the record list, the tray icon and the mini tool window go.
     void ReleaseOwned();
     // Commands (menus, buttons) that a running load, save or prompt keeps out.
     bool IgnoredWhileBusy(int command) const;
-
-    // main_sync_win.cpp: the data file changed by another program since it was read or saved.
-    // Before a save over it: merges its records into the list (merged says what came of it);
-    // false when the save must not go on.
-    bool TakeOutsideChanges(std::optional<MergeResult>& merged);
-    // When the window comes back to the user: reloads a file changed outside when nothing here
-    // is unsaved, otherwise merges and saves.
-    void CheckFileOutside();
-    void TellMerged(const MergeResult& merged, const std::string& backupName);
-    // Shows the list's records in the tree and the item list again, the folder and record
-    // selected before still selected where they still exist.
-    void ShowRecordsAgain(const std::string& folder, const std::optional<TPassItem>& record);
-    void SelectAgain(const std::string& folder, const std::optional<TPassItem>& record);
-    void RememberFile();
-    // The close at the end of the Windows session, which cannot ask: the data file is written
-    // only when nobody else changed it; otherwise the records go beside it as
-    // "<name>.<time>.unsaved", in the same format.
-    void SaveAtSessionEnd();
 
     void ApplyStatusBarVisible(bool visible);
     void LayoutStatusBar(int width);
@@ -351,11 +331,12 @@ private:
     win::WinPrompts prompts_;
     win::LocaleCollator collator_;
     win::WinFileOps fileOps_;
-    // The data file as the list last read or wrote it.
-    TDiskCopy diskCopy_{fileOps_};
     TAboutDialog aboutDialog_;
     THtmHelp htmHelp_;
-    std::unique_ptr<TPassList> passList_;
+    MainCatalogueView catalogueView_{*this};
+    std::unique_ptr<TCatalogue> catalogue_;
+    // The catalogue's record list, while there is one.
+    TPassList* passList_ = nullptr;
     std::unique_ptr<TTrayIcon> trayIcon_;
     std::unique_ptr<TWWWLink> wwwLink_;
     std::unique_ptr<TMiniTool> miniTool_;
@@ -401,16 +382,9 @@ private:
     // The property panel's visibility, as PROPVIEW and PropBtn give it.
     bool propertyPanelVisible_ = false;
     bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
-    bool endingSession_ = false;  // the close comes from WM_ENDSESSION
     HWND focusedControl_ = nullptr;
     bool created_ = false;
-    // closed_: the close sequence has recorded the state and saved (it runs once).
-    bool closed_ = false;
-    bool destroying_ = false;
-    int modalDepth_ = 0;  // live ModalScopes
-    int fileDepth_ = 0;   // live file scopes among them
-    bool closePending_ = false;
-    bool closePosted_ = false;
+    TCloseSequence close_;
     UINT taskbarCreated_ = 0;
 
     MainExchange exchange_{*this};

@@ -34,7 +34,7 @@ int TMainForm::ActivePage() const {
 // node with NOTIFYTOP also every due or expired record.
 void TMainForm::TreeView1Change() {
     ++treeFills_;
-    if (destroying_ || !passList_) return;
+    if (IsDestroying() || !passList_) return;
     WaitCursor wait;
     RedrawLock::Hold hold(listRedraw_);
     Finally enableActions([this] {
@@ -117,7 +117,7 @@ void TMainForm::BuildCompanyList() {
 
 void TMainForm::CompanyListSelectItem(int row, bool selected) {
     ++companyFills_;
-    if (destroying_ || !passList_) return;
+    if (IsDestroying() || !passList_) return;
     WaitCursor wait;
     RedrawLock::Hold hold(listRedraw_);
     const bool exists = selected && row >= 0 && row < companyList_.Count();

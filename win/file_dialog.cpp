@@ -48,7 +48,7 @@ std::optional<std::string> Run(HWND owner, const FileDialogOptions& options, boo
     ofn.lpstrDefExt = options.defaultExt.empty() ? nullptr : options.defaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     // A file that exists is replaced only once the user said so.
-    if (save) ofn.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    if (save) ofn.Flags |= OFN_PATHMUSTEXIST | (options.askToReplace ? OFN_OVERWRITEPROMPT : 0);
     const DialogEntry dialog = DialogFunction(save);
     if (!dialog || !dialog(&ofn)) return std::nullopt;
     file.resize(file.find(L'\0'));

@@ -78,7 +78,7 @@ TEST_F(MainFileTest, OpenAndReloadAskAboutUnsavedChanges) {
                 EXPECT_EQ(shown, Titles());  // the window shows what it loaded
             }
             EXPECT_EQ(answer == IDCANCEL, List().Modified);
-            EXPECT_EQ(reload || answer == IDCANCEL ? dataFile_ : second, form_->CurrentFile);
+            EXPECT_EQ(reload || answer == IDCANCEL ? dataFile_ : second, form_->CurrentFile());
             form_.reset();
             params_.reset();
         }
@@ -95,7 +95,7 @@ TEST_F(MainFileTest, OpenAndSaveAsShowTheSystemsFileDialogs) {
         SendMessageW(Main(), WM_COMMAND, command, 0);
         ASSERT_EQ(answerer.Unexpected().size(), 1u) << command;
     }
-    EXPECT_EQ(form_->CurrentFile, dataFile_);
+    EXPECT_EQ(form_->CurrentFile(), dataFile_);
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"alpha"});
 }
 
@@ -104,7 +104,7 @@ TEST_F(MainFileTest, OpeningANewNameStartsAnEmptyFile) {
     Start();
     const std::string fresh = folder_.File("fresh.csv");
     form_->OpenDataFile(fresh);
-    EXPECT_EQ(fresh, form_->CurrentFile);
+    EXPECT_EQ(fresh, form_->CurrentFile());
     EXPECT_EQ(0, List().Count());
     EXPECT_EQ(std::vector<std::string>{}, Titles());
     EXPECT_TRUE(Tree().Children(Tree().Top()).empty());
@@ -152,7 +152,7 @@ TEST_F(MainFileTest, ANewPasswordIsTypedTwiceUntilBothAgree) {
 // The close's save fails: the user is told, and chooses between staying and dropping them.
 TEST_F(MainFileTest, AFailedSaveAtCloseNeverDropsTheChangesSilently) {
     Start();
-    form_->CurrentFile = folder_.File("no such folder\\x.csv");
+    form_->Catalogue()->SetFileName(folder_.File("no such folder\\x.csv"));
     List().AddItem(wintest::Record("", "Typed"));
     {
         ModalAnswerer answerer({Reply::Press(L"エラー", IDOK), Reply::Press(L"警告", IDNO)});

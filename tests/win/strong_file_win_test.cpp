@@ -84,7 +84,7 @@ TEST_F(StrongFileWinTest, ATvdSavedAsTvdxTakesANewPasswordOfAnyCharacterAndOpens
     ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, kWidePassword)});
     Start();
     EXPECT_TRUE(answerer.Done());
-    EXPECT_EQ(form_->CurrentFile, tvdx);
+    EXPECT_EQ(form_->CurrentFile(), tvdx);
     EXPECT_EQ(List().Count(), 2);
 }
 
