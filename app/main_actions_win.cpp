@@ -31,32 +31,32 @@ constexpr std::pair<int, const wchar_t*> kSeparator{0, nullptr};
 void TMainForm::CreateActions() {
     win::ActionList& a = actions_;
     // The design's actions: caption, hint, image.
-    a.Add(kCmdAddNew, L"項目を追加", L"新規項目の追加", 3, [this] { P_NewClick(); }).SetEnabled(false);
-    a.Add(kCmdDelAction, L"項目を削除", L"項目を削除", 5, [this] { P_DeleteClick(); }).SetEnabled(false);
-    a.Add(kCmdOpenWWW, L"URLを開く", L"URLを開く", 6, [this] { OpenWWWExecute(); }).SetEnabled(false);
-    a.Add(kCmdOpenMail, L"メール送信", L"メール送信", 7, [this] { OpenMailExecute(); }).SetEnabled(false);
+    a.Add(kCmdAddNew, L"項目を追加", L"新規項目の追加", 3, [this] { commands_.P_NewClick(); }).SetEnabled(false);
+    a.Add(kCmdDelAction, L"項目を削除", L"項目を削除", 5, [this] { commands_.P_DeleteClick(); }).SetEnabled(false);
+    a.Add(kCmdOpenWWW, L"URLを開く", L"URLを開く", 6, [this] { commands_.OpenWWWExecute(); }).SetEnabled(false);
+    a.Add(kCmdOpenMail, L"メール送信", L"メール送信", 7, [this] { commands_.OpenMailExecute(); }).SetEnabled(false);
     a.Add(kCmdVersionInfo, L"バージョン情報(&V)", L"バージョン情報", 13, [this] { DispVersion(); });
-    a.Add(kCmdNewFolder, L"フォルダー作成(&N)", L"新規フォルダー", 10, [this] { MakeFolderClick(); }).SetEnabled(false);
+    a.Add(kCmdNewFolder, L"フォルダー作成(&N)", L"新規フォルダー", 10, [this] { folders_.MakeFolderClick(); }).SetEnabled(false);
     a.Add(kCmdDelFolder, L"フォルダ削除(&R)", L"フォルダを削除", 11, [this] {
          // It asks before the folder goes.
          ModalScope asking(*this);
-         RmFolderClick();
+         folders_.RmFolderClick();
      }).SetEnabled(false);
     a.Add(kCmdExitAction, L"終了(&X)", L"アプリケーションを終了", 0, [this] { ExitBtnClick(); });
     a.Add(kCmdHelpAction, L"目次(&C)", L"ヘルプを開く", 8, [this] { HelpActionExecute(); });
     a.Add(kCmdDispProp, L"編集パネル表示", L"", 9).SetEnabled(false);
     a.Add(kCmdStatusAction, L"ステータスバー(&S)", L"", -1, [this] { StatusActionExecute(); });
-    a.Add(kCmdSetupAction, L"オプション設定", L"", -1, [this] { N_SetupClick(); });
+    a.Add(kCmdSetupAction, L"オプション設定", L"", -1, [this] { commands_.N_SetupClick(); });
     a.Add(kCmdDispMiniWin, L"Miniウィンドウ表示", L"", 17, [this] { DispMiniWinExecute(); });
 
     // Menu items and buttons with handlers of their own.
-    a.Add(kCmdOpen, L"開く...(&O)", L"", 12, [this] { Open1Click(); });
-    a.Add(kCmdSave, L"上書き保存(&S)", L"", 14, [this] { SaveBtnClick(); });
-    a.Add(kCmdSaveAs, L"名前を付けて保存(&A)...", L"", -1, [this] { SaveAs2Click(); });
-    a.Add(kCmdReload, L"再読み込み...", L"", 15, [this] { N_ReloadClick(); });
+    a.Add(kCmdOpen, L"開く...(&O)", L"", 12, [this] { files_.Open1Click(); });
+    a.Add(kCmdSave, L"上書き保存(&S)", L"", 14, [this] { files_.SaveBtnClick(); });
+    a.Add(kCmdSaveAs, L"名前を付けて保存(&A)...", L"", -1, [this] { files_.SaveAs2Click(); });
+    a.Add(kCmdReload, L"再読み込み...", L"", 15, [this] { files_.N_ReloadClick(); });
     a.Add(kCmdHide, L"ウィンドウを隠す(&T)", L"タスクトレイに入れる", 1, [this] { HideBtnClick(); });
-    a.Add(kCmdMoney, L"￥いくら使ったかな？", L"", -1, [this] { N_MoneyClick(); });
-    a.Add(kCmdSendTo, L"マクロ実行", L"マクロ実行", 2, [this] { SendToClick(); }).SetEnabled(false);
+    a.Add(kCmdMoney, L"￥いくら使ったかな？", L"", -1, [this] { files_.N_MoneyClick(); });
+    a.Add(kCmdSendTo, L"マクロ実行", L"マクロ実行", 2, [this] { commands_.SendToClick(); }).SetEnabled(false);
     a.Add(kCmdPropBtn, L"編集パネル表示", L"編集パネル表示", 9).SetEnabled(false);
     a.Add(kCmdShowMenu, L"表示...", L"", -1, [this] { ShowMenuClick(); });
     a.Add(kCmdTrayExit, L"終了", L"", -1, [this] { ExitBtnClick(); });
@@ -138,10 +138,10 @@ bool TMainForm::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.hwndFrom == controls_.TreeView1) {
         // Its handlers may ask first (Delete on a folder).
         ModalScope treeHandler(*this);
-        return OnTreeNotify(fillable, result);
+        return folders_.OnNotify(fillable, result);
     }
-    if (header.hwndFrom == controls_.ListView1) return OnListNotify(fillable, result);
-    if (header.hwndFrom == controls_.CompanyList) return OnCompanyNotify(fillable, result);
+    if (header.hwndFrom == controls_.ListView1) return records_.OnListNotify(fillable, result);
+    if (header.hwndFrom == controls_.CompanyList) return records_.OnCompanyNotify(fillable, result);
     switch (header.code) {
         case TTN_GETDISPINFOW: {
             // Tool tips of the tool-bar buttons: the hint of the button's action.
@@ -162,7 +162,7 @@ bool TMainForm::OnNotify(const NMHDR& header, LRESULT& result) {
         case TCN_SELCHANGE:
             if (header.hwndFrom == controls_.PageControl1) {
                 ShowPage(static_cast<int>(SendMessageW(controls_.PageControl1, TCM_GETCURSEL, 0, 0)));
-                PageControl1Change();
+                records_.PageControl1Change();
                 return true;
             }
             return false;
@@ -177,7 +177,7 @@ void TMainForm::ShowContextMenu(HWND control, POINT screenPoint) {
         screenPoint = POINT{0, 0};
         ClientToScreen(control, &screenPoint);
     }
-    PopupMenu2Popup();
+    actions_[kCmdDispProp].SetChecked(panel_.Visible());
     // A menu runs a message loop too; its command is posted and comes after the scope.
     ModalScope menuOpen(*this);
     TrackPopupMenuEx(menus_.PopupMenu2, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, Handle(),

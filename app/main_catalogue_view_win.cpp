@@ -7,33 +7,30 @@ namespace torvane {
 
 void MainCatalogueView::LetGoOfRecords() {
     // The rows, the mini window's titles and the panel point into the record list.
-    form_.ClearItemList();
-    form_.ClearMiniToolItems();
-    form_.tree_.Reset();
+    form_.records_.ClearItemList();
+    form_.mini_.ClearItems();
+    form_.folders_.Tree().Reset();
 }
 
 void MainCatalogueView::ShowRecords(const CataloguePlace& place) {
     StartupMark("load");
+    FolderPane& folders = form_.folders_;
+    RecordListPane& records = form_.records_;
     {
-        RedrawLock::Hold treeHold(form_.treeRedraw_);
-        RedrawLock::Hold listHold(form_.listRedraw_);
-        form_.tree_.Reset();
-        form_.BuildTree();
-        // The company page builds its list whenever it is shown; hidden, the list only lets go
-        // of the rows of the records before.
-        if (form_.ActivePage() == 1) {
-            form_.BuildCompanyList();
-        } else {
-            form_.companyList_.Clear();
-        }
+        RedrawLock::Hold treeHold(folders.Redraw());
+        RedrawLock::Hold listHold(records.Redraw());
+        folders.Tree().Reset();
+        folders.BuildTree();
+        records.RebuildCompanies();
         StartupMark("tree");
     }
-    form_.SelectAndFill(form_.tree_.Top());
-    if (!place.folder.empty()) form_.SelectNodeByPath(place.folder);
+    folders.SelectAndFill(folders.Tree().Top());
+    if (!place.folder.empty()) folders.SelectNodeByPath(place.folder);
     if (!place.record) return;
-    for (int row = 0; row < form_.itemList_.Count(); ++row) {
-        if (SameRecordKey(*form_.itemList_.RowRecord(row), *place.record)) {
-            form_.itemList_.Select(row);
+    ItemList& items = records.Items();
+    for (int row = 0; row < items.Count(); ++row) {
+        if (SameRecordKey(*items.RowRecord(row), *place.record)) {
+            items.Select(row);
             return;
         }
     }
@@ -41,8 +38,8 @@ void MainCatalogueView::ShowRecords(const CataloguePlace& place) {
 
 CataloguePlace MainCatalogueView::Place() const {
     CataloguePlace place;
-    place.folder = form_.SelectedNodePath();
-    if (const TPassItem* selected = form_.itemList_.Selected()) place.record = *selected;
+    place.folder = form_.folders_.SelectedNodePath();
+    if (const TPassItem* selected = form_.records_.Items().Selected()) place.record = *selected;
     return place;
 }
 
@@ -60,8 +57,8 @@ void MainCatalogueView::ShowStatus(const std::string& text) {
 void MainCatalogueView::Working(bool working) {
     if (working) {
         wait_.emplace();
-        treeHold_.emplace(form_.treeRedraw_);
-        listHold_.emplace(form_.listRedraw_);
+        treeHold_.emplace(form_.folders_.Redraw());
+        listHold_.emplace(form_.records_.Redraw());
         return;
     }
     listHold_.reset();

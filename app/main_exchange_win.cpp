@@ -150,29 +150,12 @@ void MainExchange::ExportFile(const std::string& fileName, Format format) {
 // The rows point into the record list, which the import sorted: everything is built again, as
 // after a load, and the first record that came in is selected in its folder.
 void TMainForm::ShowImported(const std::string& folder, const TPassItem& record) {
-    if (!passList_) return;
-    {
-        WaitCursor wait;
-        RedrawLock::Hold treeHold(treeRedraw_);
-        RedrawLock::Hold listHold(listRedraw_);
-        ClearItemList();
-        ClearMiniToolItems();
-        tree_.Reset();
-        passList_->MarkChanged();
-        BuildTree();
-        if (ActivePage() == 1) {
-            BuildCompanyList();
-        } else {
-            companyList_.Clear();
-        }
-    }
-    if (ActivePage() != 0) return;
-    SelectAndFill(tree_.FindNodeByPath(tree_.Top(), folder));
-    const int at = passList_->IndexOfItem(record);
-    if (at >= 0) {
-        const int row = itemList_.IndexOf(&passList_->Item(at));
-        if (row >= 0) itemList_.Select(row);
-    }
+    TCatalogue* catalogue = files_.Catalogue();
+    if (!catalogue) return;
+    WaitCursor wait;
+    catalogue->MarkChanged();
+    files_.View().LetGoOfRecords();
+    files_.View().ShowRecords(CataloguePlace{folder, record});
 }
 
 }  // namespace torvane

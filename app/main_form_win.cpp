@@ -113,12 +113,12 @@ bool TMainForm::CreateForm() {
     closing.window = Handle();
     closing.closeCatalogue = [this](CloseKind kind) {
         bool close = true;
-        if (catalogue_) win::Guarded(Handle(), [&] { close = catalogue_->Close(kind); });
+        if (TCatalogue* catalogue = files_.Catalogue()) win::Guarded(Handle(), [&] { close = catalogue->Close(kind); });
         return close;
     };
     closing.recordState = [this] { RecordState(); };
     closing.releaseOwned = [this] { ReleaseOwned(); };
-    closing.catalogueWorking = [this] { return catalogue_ && catalogue_->Working(); };
+    closing.catalogueWorking = [this] { return files_.Catalogue() && files_.Catalogue()->Working(); };
     close_.SetHost(std::move(closing));
     created_ = true;
     FormCreate();
@@ -127,22 +127,22 @@ bool TMainForm::CreateForm() {
 
 bool TMainForm::PreTranslateMessage(MSG& msg) {
     // Esc cancels a drag whichever control has the focus.
-    if (dragSource_ != DragSource::None && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        EndDrag();
+    if (folders_.Dragging() != DragSource::None && msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        folders_.EndDrag();
         return true;
     }
     // The menus answer Alt+letter and F10 wherever the keyboard is in the program while the main
     // window shows: in the panel, docked or floating, before its dialog navigation takes the
     // letter for a mnemonic (or the memo for typing), and in the mini tool window.
     if (Handle() && IsWindowVisible(Handle())) {
-        for (const HWND frame : {propForm_ ? propForm_->Handle() : nullptr, miniTool_ ? miniTool_->Handle() : nullptr}) {
+        for (const HWND frame : {panel_.Form() ? panel_.Form()->Handle() : nullptr, mini_.Window()}) {
             if (frame && menuBar_.PreTranslate(msg, frame)) return true;
         }
     }
-    if (propForm_ && propForm_->PreTranslateMessage(msg)) return true;
+    if (panel_.Form() && panel_.Form()->PreTranslateMessage(msg)) return true;
     // Tab and the arrow keys move between the mini tool window's lists.
-    if (miniTool_ && miniTool_->Handle() && (msg.hwnd == miniTool_->Handle() || IsChild(miniTool_->Handle(), msg.hwnd)) &&
-        IsDialogMessageW(miniTool_->Handle(), &msg)) {
+    const HWND mini = mini_.Window();
+    if (mini && (msg.hwnd == mini || IsChild(mini, msg.hwnd)) && IsDialogMessageW(mini, &msg)) {
         return true;
     }
     if (!Handle() || (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd))) return false;
@@ -164,11 +164,8 @@ void TMainForm::FormCreate() {
     StartupMark("settings");
     SetupHelp();
 
-    catalogue_ = std::make_unique<TCatalogue>(prompts_, collator_, fileOps_, catalogueView_, params_.Password);
-    passList_ = &catalogue_->List();
-    catalogue_->SetFileName(params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen);
-    openDialogDir_ = params_.OpenDir;
-    saveDialogDir_ = params_.SaveDir;
+    files_.Start(params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen);
+    passList_ = &files_.Catalogue()->List();
     ApplyStatusBarVisible(params_.StatusBar);
 
     trayIcon_ = std::make_unique<TTrayIcon>();
@@ -177,15 +174,15 @@ void TMainForm::FormCreate() {
     trayIcon_->ShowInTray(true);
     wwwLink_ = std::make_unique<TWWWLink>(Handle());
 
-    CreatePropertyPanel();
+    panel_.Create(controls_.DockPanel1);
     ShowPage(0);
     PlaceBottomRight();
-    actions_[kCmdDispProp].SetChecked(PropertyPanelVisible());
+    actions_[kCmdDispProp].SetChecked(panel_.Visible());
     actions_[kCmdStatusAction].SetChecked(StatusBarVisible());
     StartupMark("windows");
 
-    LoadDataFile();
-    SelectNodeByPath(params_.LastNode);
+    files_.LoadDataFile();
+    folders_.SelectNodeByPath(params_.LastNode);
     StartupMark("list");
 
     // A window about to close is not shown first.
@@ -206,17 +203,17 @@ void TMainForm::FormShow() {
     }
     if (IsDestroying()) return;
     if (trayIcon_) trayIcon_->SetIcon(kActiveIcon, kApplicationTitle);
-    SetMiniToolMainButton(true);
-    if (propForm_) propForm_->OwnerShown(true);
+    mini_.SetMainButton(true);
+    if (TPropForm* panel = panel_.Form()) panel->OwnerShown(true);
 }
 
 void TMainForm::FormHide() {
     ShowWindow(app_.Handle(), SW_HIDE);
     if (IsDestroying()) return;
     if (trayIcon_) trayIcon_->SetIcon(kSleepIcon, kApplicationTitle);
-    SetMiniToolMainButton(false);
+    mini_.SetMainButton(false);
     // A floating panel is owned but not hidden with us by the system: it goes to the tray too.
-    if (propForm_) propForm_->OwnerShown(false);
+    if (TPropForm* panel = panel_.Form()) panel->OwnerShown(false);
 }
 
 void TMainForm::TrayMessage(LPARAM mouseMessage) {
@@ -229,7 +226,7 @@ void TMainForm::TrayMessage(LPARAM mouseMessage) {
                 SetForegroundWindow(GetLastActivePopup(Handle()));
             } else if (IsWindowVisible(Handle())) {
                 SetForegroundWindow(Handle());
-            } else if (!(actions_[kCmdDispMiniWin].Checked() && BringMiniToolToFront())) {
+            } else if (!(actions_[kCmdDispMiniWin].Checked() && mini_.BringToFront())) {
                 ShowMenuClick();
             }
             break;
@@ -248,24 +245,13 @@ void TMainForm::ShowBehind(HWND front) {
     ShowWindow(Handle(), SW_SHOWNA);
     showingBehind_ = false;
     if (front) SetWindowPos(Handle(), front, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    KeepMiniToolOnTop();
+    mini_.KeepOnTop();
 }
 
 void TMainForm::ShowMenuClick() {
     // A window minimised some other way comes back in its normal size.
     ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(Handle());
-}
-
-// Wine shows a window it hid again at the very top of the screen's stacking, above stay-on-top
-// windows, while its own window order still has the mini window on top: the mini window was
-// drawn under the main window. Placing it again below the stay-on-top windows and back makes
-// Wine restack it; on Windows, where it never left the top, nothing moves.
-void TMainForm::KeepMiniToolOnTop() {
-    if (!miniTool_ || !IsWindowVisible(miniTool_->Handle())) return;
-    constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(miniTool_->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
-    SetWindowPos(miniTool_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kFlags);
 }
 
 void TMainForm::ExitBtnClick() {
@@ -275,8 +261,8 @@ void TMainForm::ExitBtnClick() {
 void TMainForm::DispMiniWinExecute() {
     win::Action& action = actions_[kCmdDispMiniWin];
     action.SetChecked(!action.Checked());
-    if (action.Checked()) MakeMiniTool();
-    if (miniTool_) ShowWindow(miniTool_->Handle(), action.Checked() ? SW_SHOW : SW_HIDE);
+    if (action.Checked()) mini_.Make();
+    if (const HWND mini = mini_.Window()) ShowWindow(mini, action.Checked() ? SW_SHOW : SW_HIDE);
 }
 
 void TMainForm::StatusActionExecute() {
@@ -287,7 +273,7 @@ void TMainForm::StatusActionExecute() {
 // The kind of file in front of its name: whether the records on the disk are protected, and
 // how strongly, is what a user asks before sending the file anywhere.
 void TMainForm::ShowFileName() {
-    const std::string file = CurrentFile();
+    const std::string file = files_.CurrentFile();
     const wchar_t* kind = IsStrongFileName(file)      ? L"[強力暗号化] "
                           : IsProtectedFileName(file) ? L"[暗号化] "
                                                       : L"[暗号化なし] ";
@@ -306,27 +292,26 @@ void TMainForm::LayoutStatusBar(int width) {
 }
 
 void TMainForm::SetModified() {
-    if (catalogue_) catalogue_->MarkChanged();
+    if (TCatalogue* catalogue = files_.Catalogue()) catalogue->MarkChanged();
 }
 
 // Closing by any means ends the program: what the next start needs is recorded, and the
 // catalogue saves what is unsaved (see TCloseSequence).
 void TMainForm::RecordState() {
-    params_.PropView = PropertyPanelVisible();
+    params_.PropView = panel_.Visible();
     params_.StatusBar = StatusBarVisible();
-    if (catalogue_) params_.LastOpen = catalogue_->FileName();
-    params_.LastNode = SelectedNodePath();
-    EndDrag();
+    if (files_.Catalogue()) params_.LastOpen = files_.CurrentFile();
+    params_.LastNode = folders_.SelectedNodePath();
+    folders_.EndDrag();
 }
 
 void TMainForm::ReleaseOwned() {
-    if (!catalogue_ && !trayIcon_ && !miniTool_) return;
+    if (!files_.Catalogue() && !trayIcon_ && !mini_.Window()) return;
     // The rows and the mini tool window's titles point into the record list.
-    ClearItemList();
-    miniTool_.reset();
-    miniRecords_.clear();
+    records_.ClearItemList();
+    mini_.Release();
     passList_ = nullptr;
-    catalogue_.reset();
+    files_.Release();
     trayIcon_.reset();
 }
 
@@ -417,7 +402,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             typingTarget_.NoteForeground();
             return 0;
         case kCheckFile:
-            if (IsWindowVisible(Handle())) CheckFileOutside();
+            if (IsWindowVisible(Handle())) files_.CheckFileOutside();
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -429,13 +414,13 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kKeepMiniToolOnTop:
-            KeepMiniToolOnTop();
+            mini_.KeepOnTop();
             return 0;
         case WM_COMMAND:
             if (IgnoredWhileBusy(LOWORD(wParam))) return 0;
             if (actions_.Execute(LOWORD(wParam))) return 0;
             if (LOWORD(wParam) >= kCmdMacroFirst && LOWORD(wParam) <= kCmdMacroLast) {
-                MacroExecute(LOWORD(wParam) - kCmdMacroFirst);
+                commands_.MacroExecute(LOWORD(wParam) - kCmdMacroFirst);
                 return 0;
             }
             break;
@@ -445,20 +430,20 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_MOUSEMOVE:
-            if (dragSource_ == DragSource::None) break;
-            DragMouseMove(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            if (folders_.Dragging() == DragSource::None) break;
+            folders_.DragMouseMove(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         case WM_LBUTTONUP:
-            if (dragSource_ == DragSource::None) break;
-            DragButtonUp(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            if (folders_.Dragging() == DragSource::None) break;
+            folders_.DragButtonUp(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         case WM_KEYDOWN:
-            if (dragSource_ == DragSource::None || wParam != VK_ESCAPE) break;
-            EndDrag();
+            if (folders_.Dragging() == DragSource::None || wParam != VK_ESCAPE) break;
+            folders_.EndDrag();
             return 0;
         case WM_CAPTURECHANGED:
             // Taken away (another window, the system): the drag ends without a drop.
-            if (dragSource_ != DragSource::None && reinterpret_cast<HWND>(lParam) != Handle()) EndDrag();
+            if (folders_.Dragging() != DragSource::None && reinterpret_cast<HWND>(lParam) != Handle()) folders_.EndDrag();
             return 0;
         case WM_CONTEXTMENU:
             // Anything but the item list (the title bar's window menu, say) is the system's.
@@ -525,203 +510,23 @@ void TMainForm::SetupHelp() {
     actions_[kCmdHelpAction].SetEnabled(htmHelp_.Enabled());
 }
 
-// The mini tool window, hidden and without owner. It is made when first shown (or asked for):
-// most runs never show it, and filling its title list for a large folder at every start would
-// delay the main window. Until then the titles it would hold are kept here.
-bool TMainForm::MakeMiniTool() {
-    if (miniTool_) return true;
-    if (!created_ || close_.Closed() || !passList_ || IsDestroying()) return false;
-    TMiniTool::Host host;
-    host.mainVisible = [this] { return IsWindowVisible(Handle()) != FALSE; };
-    host.setMainVisible = [this](bool visible) {
-        if (visible) {
-            ShowMenuClick();
-        } else {
-            HideBtnClick();
-        }
-    };
-    host.closeMain = [this] { ExitBtnClick(); };
-    host.showVersion = [this] { DispVersion(); };
-    host.showHelp = [this] { HelpActionExecute(); };
-    host.browseURL = [this](const std::string& url) {
-        if (!wwwLink_ || Busy()) return;
-        ModalScope opening(*this);
-        wwwLink_->BrowseURL(url);
-    };
-    host.closed = [this] { actions_[kCmdDispMiniWin].SetChecked(false); };
-    host.typingTarget = [this] { return typingTarget_.Target(app_.Handle()); };
-    host.noteForeground = [this] { typingTarget_.NoteForeground(); };
-    host.showMainBehind = [this](HWND front) { ShowBehind(front); };
-    host.showStatus = [this](const std::string& text) { ShowStatusMessage(text); };
-    host.keyDelay = [this] { return static_cast<int>(params_.KeyDelay); };
-    host.keyPause = [this] { return static_cast<int>(params_.KeyPause); };
-    host.addEnter = [this] { return params_.AddEnter; };
-    miniTool_ = std::make_unique<TMiniTool>(std::move(host));
-    if (!miniTool_->CreateForm()) {
-        miniTool_.reset();
-        actions_[kCmdDispMiniWin].SetChecked(false);
-        actions_[kCmdDispMiniWin].SetEnabled(false);
-        return false;
-    }
-    miniTool_->SetCommandsEnabled(actions_[kCmdVersionInfo].Enabled(), actions_[kCmdHelpAction].Enabled());
-    if (miniCaption_) miniTool_->SetCaption(*miniCaption_);
-    miniTool_->AddTitles(miniRecords_);
-    miniCaption_.reset();
-    miniRecords_ = {};
-    return true;
-}
-
-TMiniTool* TMainForm::MiniTool() {
-    MakeMiniTool();
-    return miniTool_.get();
-}
-
-// The property panel: docked into DockPanel1, visible as PROPVIEW says, shown and hidden by
-// PropBtn and DispProp. It is made when first shown: most runs start with it hidden, and its
-// many controls would cost a good part of the start-up.
-void TMainForm::CreatePropertyPanel() {
-    dockPanel_.Attach(controls_.DockPanel1, DockAlign::Bottom);
-    dockPanel_.OnSizeChanged = [this](int size) {
-        dockPanelHeight_ = size;
-        if (!IsDestroying()) Layout();
-    };
-    // Collapsed, as it is with the hidden panel docked in it.
-    dockPanel_.UpdatePanelSize(nullptr);
-    // Until the panel exists; then the panel's own binding takes PropBtn over.
-    actions_[kCmdPropBtn].SetHandler([this] {
-        SetPropertyPanelVisible(SendMessageW(controls_.ToolBar1, TB_ISBUTTONCHECKED, kCmdPropBtn, 0) != 0);
-    });
-    actions_[kCmdPropBtn].SetEnabled(true);
-    actions_[kCmdDispProp].SetHandler([this] { SetPropertyPanelVisible(!PropertyPanelVisible()); });
-    actions_[kCmdDispProp].SetEnabled(true);
-    if (params_.PropView) SetPropertyPanelVisible(true);
-}
-
-// Made hidden, docked, showing what it would show had it been there from the start. False when
-// the window could not be made: the panel's commands then go off.
-bool TMainForm::MakePropertyPanel() {
-    if (propForm_) return true;
-    PropFormHost host;
-    host.RefreshSelectedItem = [this](TPassItem* record) { RefreshSelectedItem(record); };
-    host.BrowseURL = [this](const std::string& url) { BrowsePanelURL(url); };
-    host.VisibleChanged = [this](bool visible) { actions_[kCmdDispProp].SetChecked(visible); };
-    host.MacroChanged = [this](TPassItem* record) {
-        SetModified();
-        UpdateMacroMenu(record);
-    };
-    host.MacroExecute = [this](int entry) { RunPanelMacro(entry); };
-    propForm_ = std::make_unique<TPropForm>(std::move(host), toolImages_.List());
-    if (!propForm_->CreatePanel(Handle())) {
-        propForm_.reset();
-        actions_[kCmdPropBtn].SetEnabled(false);
-        actions_[kCmdDispProp].SetEnabled(false);
-        return false;
-    }
-    propForm_->ManualDock(dockPanel_);
-    propForm_->AddToHistories(panelHistories_);
-    panelHistories_ = {};
-    propForm_->SetCompanyEditable(panelCompanyEditable_);
-    propForm_->SetItem(panelItem_);
-    // A PropBtn pressed to ask for the panel shows it now.
-    propForm_->SetVisibleButton(controls_.ToolBar1, kCmdPropBtn, &actions_[kCmdPropBtn]);
-    return true;
-}
-
-void TMainForm::SetPropertyPanelVisible(bool visible) {
-    if (visible) MakePropertyPanel();
-    if (propForm_) {
-        propForm_->SetVisible(visible);
-        return;
-    }
-    propertyPanelVisible_ = visible;
-    SendMessageW(controls_.ToolBar1, TB_CHECKBUTTON, kCmdPropBtn, MAKELPARAM(visible ? TRUE : FALSE, 0));
-}
-
-bool TMainForm::PropertyPanelVisible() const {
-    return propForm_ ? propForm_->Visible() : propertyPanelVisible_;
-}
-
-// A new record is typed in at once: the panel shows, hidden or not, with its title selected.
-void TMainForm::FocusPropertyPanelTitle() {
-    SetPropertyPanelVisible(true);
-    if (propForm_ && propForm_->Visible()) propForm_->FocusTitle();
-}
-
-// The panel's URL button.
-void TMainForm::BrowsePanelURL(const std::string& url) {
+// Links the panel's and the mini window's URL buttons share.
+void TMainForm::BrowseURL(const std::string& url) {
     if (!wwwLink_ || Busy()) return;
     ModalScope opening(*this);
     wwwLink_->BrowseURL(url);
 }
 
-// The panel's macro list runs entry `entry` of the macro menu.
-void TMainForm::RunPanelMacro(int entry) {
-    MacroExecute(entry);
+void TMainForm::DispVersion() {
+    if (Busy()) return;
+    ModalScope showing(*this);
+    aboutDialog_.ShowAbout(Handle());
 }
 
-// The mini tool window's "メインウィンドウ表示" button (DispMain) follows the main window.
-void TMainForm::SetMiniToolMainButton(bool down) {
-    if (miniTool_) miniTool_->SetMainButton(down);
-}
-
-bool TMainForm::BringMiniToolToFront() {
-    if (!miniTool_ || !IsWindowVisible(miniTool_->Handle())) return false;
-    SetForegroundWindow(miniTool_->Handle());
-    return true;
-}
-
-void TMainForm::PopupMenu2Popup() {
-    actions_[kCmdDispProp].SetChecked(PropertyPanelVisible());
-}
-
-// The mini tool window mirrors the item list: its caption names the folder or company, its
-// title list holds the rows' records.
-void TMainForm::ClearMiniToolItems() {
-    if (miniTool_) miniTool_->ClearItems();
-    miniRecords_.clear();
-}
-
-void TMainForm::FillMiniTool(const std::string& caption, const std::vector<TPassItem*>& records) {
-    if (miniTool_) {
-        miniTool_->SetCaption(caption);
-        miniTool_->AddTitles(records);
-        return;
-    }
-    miniCaption_ = caption;
-    miniRecords_.insert(miniRecords_.end(), records.begin(), records.end());
-}
-
-void TMainForm::AddMiniToolTitle(TPassItem* record) {
-    if (miniTool_) {
-        miniTool_->AddTitle(record);
-    } else if (record) {
-        miniRecords_.push_back(record);
-    }
-}
-
-void TMainForm::RemoveMiniToolTitle(const TPassItem* record) {
-    if (miniTool_) {
-        miniTool_->RemoveTitle(record);
-        return;
-    }
-    const auto found = std::find(miniRecords_.begin(), miniRecords_.end(), record);
-    if (found != miniRecords_.end()) miniRecords_.erase(found);
-}
-
-// What the selected row shows goes to the property panel (SetItem); the record is also kept, so
-// the window can say what it was handed.
-void TMainForm::SetPropertyPanelItem(TPassItem* record) {
-    panelItem_ = record;
-    if (propForm_) {
-        propForm_->SetItem(record);
-    } else if (record) {
-        panelHistories_.Add(*record);
-    }
-}
-
-void TMainForm::SetPropertyPanelCompanyEditable(bool editable) {
-    panelCompanyEditable_ = editable;
-    if (propForm_) propForm_->SetCompanyEditable(editable);
+// SetupHelp keeps HelpAction disabled without the viewer or the help file.
+void TMainForm::HelpActionExecute() {
+    if (Busy() || !htmHelp_.Enabled()) return;
+    htmHelp_.ShowTopic(Handle(), "");
 }
 
 }  // namespace torvane

@@ -17,17 +17,17 @@
 
 #include "app/app_window_win.h"
 #include "app/busy_scope_win.h"
-#include "app/category_tree_win.h"
-#include "app/company_list_win.h"
 #include "app/close_sequence_win.h"
-#include "app/item_list_win.h"
-#include "app/main_catalogue_view_win.h"
+#include "app/folder_pane_win.h"
+#include "app/file_commands_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
+#include "app/mini_tool_link_win.h"
+#include "app/panel_link_win.h"
+#include "app/record_commands_win.h"
+#include "app/record_list_pane_win.h"
 #include "autoinput/mini_tool_win.h"
 #include "autoinput/target_tracker_win.h"
-#include "editor/dock_panel_win.h"
-#include "editor/prop_item.h"
 #include "settings/init_param.h"
 #include "store/catalogue.h"
 #include "store/pass_list.h"
@@ -44,8 +44,6 @@
 #include "win/splitter.h"
 
 namespace torvane {
-
-class TPropForm;
 
 // The window's controls, by their design names.
 struct MainControls {
@@ -70,9 +68,6 @@ struct MainMenus {
     HMENU TrayPopup = nullptr;
     HMENU MacroPopup = nullptr;  // SendTo's drop-down, rebuilt for every selected record
 };
-
-// Where a drag of the mouse started: a row of the item list or a node of the tree.
-enum class DragSource { None, ItemList, Tree };
 
 class TMainForm : public win::Window {
 public:
@@ -130,21 +125,6 @@ public:
     void ShowStatusMessage(const std::string& text);
     void SetModified();
 
-    // Data files: the commands hand them to the catalogue.
-    void Open1Click();
-    // Open1Click once the file is chosen.
-    void OpenDataFile(const std::string& fileName);
-    void N_ReloadClick();
-    void SaveBtnClick();
-    void SaveAs2Click();
-    // True when the record list was saved under fileName, which is then the current file.
-    bool SaveDataFile(const std::string& fileName);
-    void LoadDataFile();
-    // When the window comes back to the user: a data file another program changed meanwhile
-    // is read again, or merged and saved.
-    void CheckFileOutside();
-
-    void N_MoneyClick();
 
     // Import and export (main_exchange_win.cpp).
     MainExchange& Exchange() { return exchange_; }
@@ -152,61 +132,21 @@ public:
     // record given are selected.
     void ShowImported(const std::string& folder, const TPassItem& record);
 
-    // Record commands, the macro menu and the commands of other windows (main_commands_win.cpp).
-    void P_NewClick();
-    void P_DeleteClick();
-    void N_SetupClick();
-    // Rebuilds the macro menu and the record commands' state for the record; null for none.
-    void UpdateMacroMenu(TPassItem* record);
-    // Runs macro number `number` of the macro menu (the property panel's own macro i is i + 5).
-    void MacroExecute(int number);
-    void SendToClick();
-    void OpenWWWExecute();
-    void OpenMailExecute();
+    // Record commands and the macro menu.
+    RecordCommands& Commands() { return commands_; }
     void DispVersion();
     void HelpActionExecute();
-    // The number of the macro that SendTo runs.
-    int SendToMacro() const { return sendToMacro_; }
 
-    // The category tree and its folders (main_tree_win.cpp).
-    // Selects the node FindNodeByPath finds from the top node.
-    void SelectNodeByPath(const std::string& path);
-    // The selected folder's path; empty for the top node, for none, and while the company page
-    // is in front.
-    std::string SelectedNodePath() const;
-    void MakeFolderClick();
-    void RmFolderClick();
-    // TVN_ENDLABELEDITW: the folder's records follow its new name. Returns the notification's result.
-    LRESULT TreeView1Edited(const NMTVDISPINFOW& info);
-    // Starts a drag (both controls use this): the mouse is captured until the button goes up.
-    void ListView1StartDrag(DragSource source);
-    // Points in the tree's client coordinates. DragOver marks the node a drop would land on and
-    // tells whether there is one.
-    bool TreeView1DragOver(POINT treeClient);
-    void TreeView1DragDrop(DragSource source, POINT treeClient);
-    DragSource Dragging() const { return dragSource_; }
-
-    // The item list and the company page (main_list_win.cpp).
-    void TreeView1Change();
-    // row: -1 when the notification names no row (a deselection of all rows).
-    void ListView1SelectItem(int row, bool selected);
-    // For the property panel after it changed a record: refills the selected row when it shows it.
-    void RefreshSelectedItem(TPassItem* record);
-    void ListView1ColumnClick(int column);
-    void PageControl1Change();
-    void BuildCompanyList();
-    void CompanyListSelectItem(int row, bool selected);
-    void CompanyListColumnClick();
+    // The folder pane and the record list pane with the company page.
+    FolderPane& Folders() { return folders_; }
+    RecordListPane& Records() { return records_; }
 
     // The full path of the current data file: the target of Save and of the save at close.
-    std::string CurrentFile() const { return catalogue_ ? catalogue_->FileName() : std::string(); }
-    // Sort directions of the company list and the item list.
-    bool CompanyDescending = false;
-    bool ItemDescending = false;
 
     // Null before FormCreate and after the close.
     TPassList* PassList() { return passList_; }
-    TCatalogue* Catalogue() { return catalogue_.get(); }
+    // The data-file commands and the open catalogue.
+    FileCommands& Files() { return files_; }
     TTrayIcon* TrayIcon() { return trayIcon_.get(); }
     TAboutDialog& AboutDialog1() { return aboutDialog_; }
     // The help file beside the program; HelpAction opens it with ShowTopic(nullptr, "").
@@ -214,31 +154,27 @@ public:
     // The link opener; null before FormCreate.
     TWWWLink* WWWLink1() { return wwwLink_.get(); }
     // Made when first shown or asked for; null before FormCreate and after the close.
-    TMiniTool* MiniTool();
+    TMiniTool* MiniTool() { return mini_.Get(); }
     win::ActionList& Actions() { return actions_; }
     const MainControls& Controls() const { return controls_; }
     const MainMenus& Menus() const { return menus_; }
     const win::MenuBar& MenuBar() const { return menuBar_; }
     AppWindow& Application() { return app_; }
     bool StatusBarVisible() const;
-    bool PropertyPanelVisible() const;
     bool IsDestroying() const { return close_.Destroying(); }
-    CategoryTree& Tree() { return tree_; }
-    ItemList& Items() { return itemList_; }
-    CompanyListView& Companies() { return companyList_; }
-    // 0: the category page, 1: the company page.
-    int ActivePage() const;
-    // The record last handed to the property panel and to the macro menu; null for none.
-    TPassItem* PanelItem() const { return panelItem_; }
-    TPassItem* MacroMenuItem() const { return macroMenuItem_; }
-    // The property panel and its dock site; the panel is null until it is first shown.
-    TPropForm* PropForm() { return propForm_.get(); }
-    TDockPanel& DockSite() { return dockPanel_; }
-    // After a new record: the caret goes to the panel's title.
-    void FocusPropertyPanelTitle();
+    // The property panel and its dock site.
+    PanelLink& Panel() { return panel_; }
+    // The link opener's BrowseURL, for the panel's and the mini window's URL buttons.
+    void BrowseURL(const std::string& url);
 
 protected:
     friend class MainCatalogueView;
+    friend class FileCommands;
+    friend class FolderPane;
+    friend class RecordListPane;
+    friend class MiniToolLink;
+    friend class PanelLink;
+    friend class RecordCommands;
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnWindowGone() override;
 
@@ -262,47 +198,8 @@ private:
     void ShowTrayMenu();
     void ShowMacroMenu();
 
-    // main_tree_win.cpp
-    bool OnTreeNotify(NMHDR& header, LRESULT& result);
-    void BuildTree();
-    // Selects a node and makes sure the item list is filled for it, also when it was selected.
-    void SelectAndFill(HTREEITEM node);
-    void EndDrag();
-    void DragMouseMove(POINT client);
-    void DragButtonUp(POINT client);
-
-    // main_list_win.cpp
-    bool OnListNotify(NMHDR& header, LRESULT& result);
-    bool OnCompanyNotify(NMHDR& header, LRESULT& result);
-    void SelectFirstRow();
-    // Empties the item list and tells the panel and the macro menu that no record is shown:
-    // before records go, since the rows point into the record list.
-    void ClearItemList();
-    void ClearSelections();
-
-    // Links to the help viewer, the mini tool window and the property panel.
+    // The help viewer: HelpAction is enabled only when the help component is usable.
     void SetupHelp();
-    bool MakeMiniTool();
-    void CreatePropertyPanel();
-    bool MakePropertyPanel();
-    void SetPropertyPanelVisible(bool visible);
-    void SetMiniToolMainButton(bool down);
-    bool BringMiniToolToFront();
-    void PopupMenu2Popup();
-    // The mini tool window's title list (ClearItems, AddTitle) and caption.
-    void ClearMiniToolItems();
-    void FillMiniTool(const std::string& caption, const std::vector<TPassItem*>& records);
-    // The property panel's SetItem; record null for none.
-    void SetPropertyPanelItem(TPassItem* record);
-    // The mini tool window's title list gains an added record and loses a deleted one.
-    void AddMiniToolTitle(TPassItem* record);
-    void RemoveMiniToolTitle(const TPassItem* record);
-    // The property panel's company label and field: editable on the category page only.
-    void SetPropertyPanelCompanyEditable(bool editable);
-    // The panel's URL button: the link opener's BrowseURL.
-    void BrowsePanelURL(const std::string& url);
-    // The panel's macro list: runs entry `entry` of the macro menu.
-    void RunPanelMacro(int entry);
 
     // Inside a load, a save or a prompt: what they work on must stay.
     bool InModal() const { return close_.InModal(); }
@@ -318,8 +215,6 @@ private:
     // Shows the window again after a macro run without taking the foreground from the window
     // typed into, and below it.
     void ShowBehind(HWND front);
-    void ReportMacroRun(SendOutcome outcome);
-    void KeepMiniToolOnTop();
     void PlaceBottomRight();
     void RememberFocus();
     void RestoreFocus();
@@ -333,36 +228,18 @@ private:
     win::WinFileOps fileOps_;
     TAboutDialog aboutDialog_;
     THtmHelp htmHelp_;
-    MainCatalogueView catalogueView_{*this};
-    std::unique_ptr<TCatalogue> catalogue_;
+    FileCommands files_{*this};
     // The catalogue's record list, while there is one.
     TPassList* passList_ = nullptr;
     std::unique_ptr<TTrayIcon> trayIcon_;
     std::unique_ptr<TWWWLink> wwwLink_;
-    std::unique_ptr<TMiniTool> miniTool_;
     // Where the user worked last outside the program: where macros go.
     win::TTargetTracker typingTarget_;
-    // The caption and titles the mini tool window will show when it is made.
-    std::optional<std::string> miniCaption_;
-    std::vector<TPassItem*> miniRecords_;
+    MiniToolLink mini_{*this};
 
-    CategoryTree tree_;
-    ItemList itemList_;
-    CompanyListView companyList_;
-    RedrawLock treeRedraw_;
-    RedrawLock listRedraw_;
-    RedrawLock companyRedraw_;
-    // Counts the fills for the tree's selection and the company rows, so a caller can tell
-    // whether a selection change it made ran the handler.
-    unsigned treeFills_ = 0;
-    unsigned companyFills_ = 0;
-    DragSource dragSource_ = DragSource::None;
-    TPassItem* panelItem_ = nullptr;
-    // What the property panel takes over when it is made.
-    PanelHistories panelHistories_;
-    bool panelCompanyEditable_ = true;
-    TPassItem* macroMenuItem_ = nullptr;
-    int sendToMacro_ = 0;  // SendTo's tag
+    FolderPane folders_{*this};
+    RecordListPane records_{*this};
+    RecordCommands commands_{*this};
 
     win::ImageStrip toolImages_;
     win::ImageStrip treeImages_;
@@ -373,14 +250,7 @@ private:
     MainMenus menus_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 
-    // The dialogs' starting folders, as the settings gave them at start.
-    std::string openDialogDir_;
-    std::string saveDialogDir_;
-
     int pageWidth_ = kPageControlWidth;
-    int dockPanelHeight_ = 1;  // one pixel while nothing is docked
-    // The property panel's visibility, as PROPVIEW and PropBtn give it.
-    bool propertyPanelVisible_ = false;
     bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
     HWND focusedControl_ = nullptr;
     bool created_ = false;
@@ -389,9 +259,8 @@ private:
 
     MainExchange exchange_{*this};
 
-    // Last: the panel goes before the dock site and the actions it is bound to.
-    TDockPanel dockPanel_;
-    std::unique_ptr<TPropForm> propForm_;
+    // Last: the panel goes before the actions it is bound to.
+    PanelLink panel_{*this};
 };
 
 }  // namespace torvane

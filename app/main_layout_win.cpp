@@ -64,12 +64,8 @@ bool TMainForm::CreateControls() {
     CreateItemList();
     controls_.StatusBar1 = CreateControl(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, Handle(),
                                          kIdStatusBar, font_.Handle());
-    tree_.Attach(controls_.TreeView1);
-    itemList_.Attach(controls_.ListView1);
-    companyList_.Attach(controls_.CompanyList);
-    treeRedraw_.Attach(controls_.TreeView1);
-    listRedraw_.Attach(controls_.ListView1);
-    companyRedraw_.Attach(controls_.CompanyList);
+    folders_.Attach(controls_.TreeView1);
+    records_.Attach(controls_.PageControl1, controls_.ListView1, controls_.CompanyList);
     const MainControls& c = controls_;
     return c.CoolBar1 && c.MenuBar1 && c.ToolBar1 && c.PageControl1 && c.TabSheet1 && c.TabSheet2 && c.ToolBar2 &&
            c.TreeView1 && c.CompanyList && c.Splitter1 && c.ListView1 && c.DockPanel1 && c.StatusBar1;
@@ -177,7 +173,7 @@ void TMainForm::Layout() {
 
     const int right = pageWidth_ + kSplitterWidth;
     const int rightWidth = std::max(0, width - right);
-    const int dockHeight = std::min(dockPanelHeight_, height);
+    const int dockHeight = std::min(panel_.DockHeight(), height);
     MoveWindow(controls_.ListView1, right, top, rightWidth, height - dockHeight, TRUE);
     MoveWindow(controls_.DockPanel1, right, top + height - dockHeight, rightWidth, dockHeight, TRUE);
 }

@@ -178,25 +178,25 @@ int Run() {
         app.Create(L"Torvane");
         TMainForm form(params, app, program);
         const auto created = Clock::now();
-        if (!form.CreateForm() || !form.PassList() || form.PassList()->Count() != bench::kRecords || !form.PropForm()) {
+        if (!form.CreateForm() || !form.PassList() || form.PassList()->Count() != bench::kRecords || !form.Panel().Form()) {
             std::printf("the main window did not load the data file\n");
             return 1;
         }
         const double createMs = Ms(created, Clock::now());
         ShowWindow(form.Handle(), SW_SHOW);
         Pump();
-        TPropForm& panel = *form.PropForm();
+        TPropForm& panel = *form.Panel().Form();
         const auto find = [&](int i) -> TPassItem* {
             const TPassItem wanted = bench::MakeRecord(i);
-            for (int row = 0; row < form.Items().Count(); ++row) {
-                if (form.Items().RowRecord(row)->Serial == wanted.Serial) return form.Items().RowRecord(row);
+            for (int row = 0; row < form.Records().Items().Count(); ++row) {
+                if (form.Records().Items().RowRecord(row)->Serial == wanted.Serial) return form.Records().Items().RowRecord(row);
             }
             return nullptr;
         };
         // Selecting a row as the user does, until the panel has shown the record.
         const auto select = [&](TPassItem* record) {
             const auto start = Clock::now();
-            form.Items().Select(form.Items().IndexOf(record));
+            form.Records().Items().Select(form.Records().Items().IndexOf(record));
             UpdateWindow(form.Handle());
             RedrawWindow(panel.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             const double ms = Ms(start, Clock::now());

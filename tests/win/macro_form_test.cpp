@@ -86,7 +86,7 @@ protected:
         }
         WriteData(records, "PROPVIEW=1\r\n" + settings);
         Start();
-        panel = form_->PropForm();
+        panel = form_->Panel().Form();
         ASSERT_NE(panel, nullptr);
         panel->ShowPage(3);
     }
@@ -163,11 +163,11 @@ TEST_F(MacroListTest, TypedMacrosComeBackExactlyFromTheSavedFile) {
         const std::string file = folder_.File(std::string("saved.") + kind);
         params_->Password = "secret";  // held, as after a start on a protected file: no prompt
         ModalAnswerer unexpected({}, 500);  // a prompt would fail the test, not hang it
-        ASSERT_TRUE(form_->SaveDataFile(file));
+        ASSERT_TRUE(form_->Files().SaveDataFile(file));
         if (kind == std::string("tvd")) {
             EXPECT_EQ(wintest::ReadBytes(file).find("alpha"), std::string::npos);
         }
-        form_->LoadDataFile();
+        form_->Files().LoadDataFile();
         EXPECT_TRUE(unexpected.Unexpected().empty()) << kind;
         const TPassItem* reloaded = Find("alpha");
         ASSERT_NE(reloaded, nullptr);
@@ -235,7 +235,7 @@ TEST_F(MacroListTest, RunsThePickedOwnMacroIntoTheWindowBelow) {
             SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             SendMessageW(list, WM_LBUTTONUP, 0, at);
         }
-        EXPECT_EQ(form_->SendToMacro(), kDefaultMacroCount + c.row) << c.menu << c.row;
+        EXPECT_EQ(form_->Commands().SendToMacro(), kDefaultMacroCount + c.row) << c.menu << c.row;
         const HWND box0 = GetDlgItem(target.Window(), 101);
         const HWND box1 = GetDlgItem(target.Window(), 102);
         EXPECT_EQ(wintest::TextWhenSettled(box0, c.box0), c.box0) << c.menu << c.row;
@@ -257,7 +257,7 @@ TEST_F(MacroListTest, AddedMacrosReadBackExactlyAndStayAfterUndo) {
     EXPECT_EQ(MacroEntry(reloaded->Macro, 0), "a, \"b\"=%U\\t, \"%P\"");
     EXPECT_EQ(record->LastDate, lastDate);
     EXPECT_TRUE(List().Modified);
-    EXPECT_EQ(form_->MacroMenuItem(), record);
+    EXPECT_EQ(form_->Commands().MacroMenuItem(), record);
     EXPECT_EQ(GetMenuItemCount(form_->Menus().MacroPopup), kDefaultMacroCount + 1);
 
     Pick(0);

@@ -25,14 +25,14 @@ protected:
     // The records the item list shows, by title, with their path and company.
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        for (int row = 0; row < form_->Items().Count(); ++row) {
-            const TPassItem* item = form_->Items().RowRecord(row);
+        for (int row = 0; row < form_->Records().Items().Count(); ++row) {
+            const TPassItem* item = form_->Records().Items().RowRecord(row);
             rows.push_back(item->Path + "|" + item->Title + "|" + item->Company);
         }
         return rows;
     }
     std::string SelectedTitle() {
-        const TPassItem* item = form_->Items().Selected();
+        const TPassItem* item = form_->Records().Items().Selected();
         return item ? item->Title : "(none)";
     }
     void Command(int id) { SendMessageW(Main(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
@@ -48,10 +48,10 @@ protected:
         return captions;
     }
     void SelectCompany(const std::string& name) {
-        for (int row = 0; row < form_->Companies().Count(); ++row) {
-            if (form_->Companies().RowText(row) == name) form_->Companies().Select(row);
+        for (int row = 0; row < form_->Records().Companies().Count(); ++row) {
+            if (form_->Records().Companies().RowText(row) == name) form_->Records().Companies().Select(row);
         }
-        ASSERT_EQ(name, form_->Companies().SelectedText());
+        ASSERT_EQ(name, form_->Records().Companies().SelectedText());
     }
 };
 
@@ -70,8 +70,8 @@ TEST_F(MainCommandsTest, AddNumbersTitlesFromTheRowCountAndNeverOverwrites) {
     Command(kCmdAddNew);
     EXPECT_EQ((std::vector<std::string>{"A|Items0|", "A|Items1|"}), Rows());
     EXPECT_EQ("Items1", SelectedTitle());
-    EXPECT_EQ(form_->Items().Selected(), form_->PanelItem());
-    const TPassItem* added = form_->Items().Selected();
+    EXPECT_EQ(form_->Records().Items().Selected(), form_->Panel().Item());
+    const TPassItem* added = form_->Records().Items().Selected();
     EXPECT_EQ(today, added->FirstDate);
     EXPECT_EQ(today, added->LimitDate);
     EXPECT_EQ(0, added->Flags);
@@ -79,8 +79,8 @@ TEST_F(MainCommandsTest, AddNumbersTitlesFromTheRowCountAndNeverOverwrites) {
 
     // Two rows, and Items2 is taken: the new record must not replace it.
     Select(Node("C"));
-    form_->P_NewClick();
-    form_->P_NewClick();
+    form_->Commands().P_NewClick();
+    form_->Commands().P_NewClick();
     EXPECT_EQ((std::vector<std::string>{"C|Items0|", "C|Items2|", "C|Items3|", "C|Items4|"}), Rows());
     EXPECT_EQ("SERIAL-2", Find("Items2")->Serial);
     EXPECT_EQ(7, List().Count());
@@ -91,9 +91,9 @@ TEST_F(MainCommandsTest, AddOnTheCompanyPageTakesTheCompanyAndLiesAtTheTop) {
     Start();
     ShowPage(1);
     SelectCompany("会社");
-    form_->P_NewClick();
+    form_->Commands().P_NewClick();
     SelectCompany("(未登録)");
-    form_->P_NewClick();
+    form_->Commands().P_NewClick();
     ShowPage(0);
     Select(Tree().Top());
     EXPECT_EQ((std::vector<std::string>{"|Items1|会社", "|Items1|"}), Rows());
@@ -103,7 +103,7 @@ TEST_F(MainCommandsTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
     WriteData({Record("Soft", "one"), Record("Soft", "two")});
     Start();
     Select(Node("Soft"));
-    form_->Items().Select(1);
+    form_->Records().Items().Select(1);
     {
         ModalAnswerer answerer({Reply::PressText(L"確認", L"いいえ(&N)")});
         Command(kCmdDelAction);
@@ -115,13 +115,13 @@ TEST_F(MainCommandsTest, DeleteAsksFirstAndRemovesOnlyOnYes) {
     EXPECT_FALSE(List().Modified);
     {
         ModalAnswerer answerer({Reply::PressText(L"確認", L"はい(&Y)")});
-        form_->P_DeleteClick();
+        form_->Commands().P_DeleteClick();
         EXPECT_TRUE(answerer.Done());
     }
     EXPECT_EQ((std::vector<std::string>{"Soft|one|"}), Rows());
     EXPECT_EQ(1, List().Count());
     EXPECT_TRUE(List().Modified);
-    EXPECT_EQ(nullptr, form_->PanelItem());
+    EXPECT_EQ(nullptr, form_->Panel().Item());
     EXPECT_FALSE(Enabled(kCmdDelAction));
 }
 
@@ -146,15 +146,15 @@ TEST_F(MainCommandsTest, MacroMenuFollowsTheSelectedRecord) {
     EXPECT_FALSE(Enabled(kCmdOpenMail));
     EXPECT_TRUE(Enabled(kCmdDelAction));
 
-    form_->Items().Select(1);
+    form_->Records().Items().Select(1);
     EXPECT_EQ(captions, MacroMenu());
     EXPECT_FALSE(Enabled(kCmdOpenWWW));
     EXPECT_TRUE(Enabled(kCmdOpenMail));
 
-    form_->Items().Select(-1);
+    form_->Records().Items().Select(-1);
     EXPECT_TRUE(MacroMenu().empty());
     for (int id : {kCmdSendTo, kCmdOpenWWW, kCmdOpenMail, kCmdDelAction}) EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_EQ(0, form_->SendToMacro());
+    EXPECT_EQ(0, form_->Commands().SendToMacro());
 }
 
 // Every menu entry and button names an action, and every enabled one has a handler: at start,
@@ -206,7 +206,7 @@ TEST_F(MainCommandsTest, SetupRedisplaysTheSelection) {
     WriteData({Record("Soft", "a"), Record("Soft", "b")});
     Start();
     Select(Node("Soft"));
-    form_->Items().Select(1);
+    form_->Records().Items().Select(1);
     TPassItem& b = *Find("b");
     b.Title = "b2";
     ModalAnswerer answerer({Reply::Press(L"オプション設定", IDCANCEL)});
@@ -242,8 +242,8 @@ TEST_F(MainCommandsTest, MacroRunTypesIntoTheWindowTheUserLeftAndHidesAsSet) {
         form_->ShowMenuClick();
         StackOnTop({Main(), app_->Handle(), decoy.Window(), target.Window()});
         PumpMessages(50);
-        form_->MacroExecute(kDefaultMacroCount);
-        EXPECT_EQ(kDefaultMacroCount, form_->SendToMacro());
+        form_->Commands().MacroExecute(kDefaultMacroCount);
+        EXPECT_EQ(kDefaultMacroCount, form_->Commands().SendToMacro());
         const HWND box0 = GetDlgItem(target.Window(), kFirstBoxId);
         const HWND box1 = GetDlgItem(target.Window(), kFirstBoxId + 1);
         EXPECT_EQ(record.UserID, TextWhenSettled(box0, record.UserID)) << hide;

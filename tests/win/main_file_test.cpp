@@ -64,9 +64,9 @@ TEST_F(MainFileTest, OpenAndReloadAskAboutUnsavedChanges) {
             List().AddItem(added);
             ModalAnswerer answerer({Reply::Press(L"確認", answer)});
             if (reload) {
-                form_->N_ReloadClick();
+                form_->Files().N_ReloadClick();
             } else {
-                form_->OpenDataFile(second);
+                form_->Files().OpenDataFile(second);
             }
             EXPECT_TRUE(answerer.Done());
             EXPECT_EQ(answer == IDYES ? Lines({added, alpha}) : Lines({alpha}), wintest::ReadBytes(dataFile_));
@@ -78,7 +78,7 @@ TEST_F(MainFileTest, OpenAndReloadAskAboutUnsavedChanges) {
                 EXPECT_EQ(shown, Titles());  // the window shows what it loaded
             }
             EXPECT_EQ(answer == IDCANCEL, List().Modified);
-            EXPECT_EQ(reload || answer == IDCANCEL ? dataFile_ : second, form_->CurrentFile());
+            EXPECT_EQ(reload || answer == IDCANCEL ? dataFile_ : second, form_->Files().CurrentFile());
             form_.reset();
             params_.reset();
         }
@@ -95,7 +95,7 @@ TEST_F(MainFileTest, OpenAndSaveAsShowTheSystemsFileDialogs) {
         SendMessageW(Main(), WM_COMMAND, command, 0);
         ASSERT_EQ(answerer.Unexpected().size(), 1u) << command;
     }
-    EXPECT_EQ(form_->CurrentFile(), dataFile_);
+    EXPECT_EQ(form_->Files().CurrentFile(), dataFile_);
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"alpha"});
 }
 
@@ -103,8 +103,8 @@ TEST_F(MainFileTest, OpeningANewNameStartsAnEmptyFile) {
     WriteData({wintest::Record("Soft", "Alpha")});
     Start();
     const std::string fresh = folder_.File("fresh.csv");
-    form_->OpenDataFile(fresh);
-    EXPECT_EQ(fresh, form_->CurrentFile());
+    form_->Files().OpenDataFile(fresh);
+    EXPECT_EQ(fresh, form_->Files().CurrentFile());
     EXPECT_EQ(0, List().Count());
     EXPECT_EQ(std::vector<std::string>{}, Titles());
     EXPECT_TRUE(Tree().Children(Tree().Top()).empty());
@@ -123,7 +123,7 @@ TEST_F(MainFileTest, ASecondProtectedFileAsksForItsOwnPassword) {
         EXPECT_TRUE(answerer.Done());
     }
     ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, L"pass2")});
-    form_->OpenDataFile(second);
+    form_->Files().OpenDataFile(second);
     EXPECT_TRUE(answerer.Done());
     EXPECT_TRUE(answerer.Unexpected().empty());
     EXPECT_EQ(std::vector<std::string>{"Two"}, ListTitles());
@@ -137,7 +137,7 @@ TEST_F(MainFileTest, ANewPasswordIsTypedTwiceUntilBothAgree) {
     ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, L"abc"),
                             Password(kConfirmCaption, L"abd"), Reply::Press(L"警告", IDOK),
                             Password(kPasswordCaption, L"abc"), Password(kConfirmCaption, L"abc")});
-    EXPECT_TRUE(form_->SaveDataFile(file));
+    EXPECT_TRUE(form_->Files().SaveDataFile(file));
     EXPECT_TRUE(answerer.Done());
     EXPECT_EQ(L"入力された2つのパスワードが一致しません。\r\nもう一度入力してください", answerer.Seen(3).text);
     EXPECT_EQ("abc", params_->Password);
@@ -152,7 +152,7 @@ TEST_F(MainFileTest, ANewPasswordIsTypedTwiceUntilBothAgree) {
 // The close's save fails: the user is told, and chooses between staying and dropping them.
 TEST_F(MainFileTest, AFailedSaveAtCloseNeverDropsTheChangesSilently) {
     Start();
-    form_->Catalogue()->SetFileName(folder_.File("no such folder\\x.csv"));
+    form_->Files().Catalogue()->SetFileName(folder_.File("no such folder\\x.csv"));
     List().AddItem(wintest::Record("", "Typed"));
     {
         ModalAnswerer answerer({Reply::Press(L"エラー", IDOK), Reply::Press(L"警告", IDNO)});

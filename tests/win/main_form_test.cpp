@@ -416,7 +416,7 @@ TEST_F(MainFormTest, LoadsTheLastFileAndShowsItsName) {
     Start();
     ASSERT_NE(nullptr, form_->PassList());
     EXPECT_EQ(2, form_->PassList()->Count());
-    EXPECT_EQ(data, form_->CurrentFile());
+    EXPECT_EQ(data, form_->Files().CurrentFile());
     EXPECT_EQ(folder_.Path() + "\\", params_->OpenDir);
     wchar_t text[MAX_PATH] = {};
     SendMessageW(C().StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
@@ -425,7 +425,7 @@ TEST_F(MainFormTest, LoadsTheLastFileAndShowsItsName) {
 
 TEST_F(MainFormTest, WithoutLastOpenTheDefaultFileBesideTheProgramIsCurrent) {
     Start();
-    EXPECT_EQ(folder_.File("Torvane.tvd"), form_->CurrentFile());
+    EXPECT_EQ(folder_.File("Torvane.tvd"), form_->Files().CurrentFile());
     EXPECT_EQ(0, form_->PassList()->Count());
 }
 
@@ -434,7 +434,7 @@ TEST_F(MainFormTest, MissingLastOpenStartsEmptyAndKeepsThePath) {
     WriteSettings("LASTOPEN=" + gone + "\r\nLASTNODE=Soft\\Tools\r\nPROPVIEW=1\r\n");
     Start();
     EXPECT_EQ(0, form_->PassList()->Count());
-    EXPECT_EQ(gone, form_->CurrentFile());
+    EXPECT_EQ(gone, form_->Files().CurrentFile());
     // The panel's toggle shows the remembered visibility.
     EXPECT_TRUE(SendMessageW(C().ToolBar1, TB_ISBUTTONCHECKED, kCmdPropBtn, 0));
     EXPECT_TRUE(form_->Actions()[kCmdDispProp].Checked());
@@ -507,15 +507,15 @@ TEST_F(MainFormTest, SaveDataFileProtectsExactlyTheLowerCaseTvdExtension) {
     form_->PassList()->AddItem(Record("Plain Title"));
     params_->Password = "pass1";
     const std::string upper = folder_.File("upper.TVD");
-    ASSERT_TRUE(form_->SaveDataFile(upper));
+    ASSERT_TRUE(form_->Files().SaveDataFile(upper));
     EXPECT_NE(std::string::npos, wintest::ReadBytes(upper).find("Plain Title"));
-    EXPECT_EQ(upper, form_->CurrentFile());
+    EXPECT_EQ(upper, form_->Files().CurrentFile());
     EXPECT_FALSE(form_->PassList()->Modified);
 
     const std::string lower = folder_.File("lower.tvd");
-    ASSERT_TRUE(form_->SaveDataFile(lower));
+    ASSERT_TRUE(form_->Files().SaveDataFile(lower));
     EXPECT_EQ(std::string::npos, wintest::ReadBytes(lower).find("Plain Title"));
-    EXPECT_EQ(lower, form_->CurrentFile());
+    EXPECT_EQ(lower, form_->Files().CurrentFile());
     wchar_t text[MAX_PATH] = {};
     SendMessageW(C().StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(L"[暗号化] " + win::ToWide(lower), text);
@@ -523,12 +523,12 @@ TEST_F(MainFormTest, SaveDataFileProtectsExactlyTheLowerCaseTvdExtension) {
 
 TEST_F(MainFormTest, FailedSaveKeepsTheCurrentFile) {
     Start();
-    const std::string before = form_->CurrentFile();
+    const std::string before = form_->Files().CurrentFile();
     form_->PassList()->AddItem(Record("Alpha"));
     ModalAnswerer answerer({Reply::Press(L"エラー", IDOK)});
-    EXPECT_FALSE(form_->SaveDataFile(folder_.File("no such folder\\x.csv")));
+    EXPECT_FALSE(form_->Files().SaveDataFile(folder_.File("no such folder\\x.csv")));
     EXPECT_TRUE(answerer.Done());
-    EXPECT_EQ(before, form_->CurrentFile());
+    EXPECT_EQ(before, form_->Files().CurrentFile());
     EXPECT_TRUE(form_->PassList()->Modified);
 }
 

@@ -106,7 +106,7 @@ TEST_F(MainKeyboardTest, MenuKeysWorkWhereverTheFocusIs) {
     Start();
     SetWindowPos(Main(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(Main());
-    TPropForm* panel = form_->PropForm();
+    TPropForm* panel = form_->Panel().Form();
     ASSERT_NE(panel, nullptr);
     LVITEMW selected{};
     selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;

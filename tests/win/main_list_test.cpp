@@ -85,8 +85,8 @@ TEST_F(MainListTest, TopNodeInWarnModeAddsDueAndExpiredRecordsFromEveryFolder) {
     EXPECT_EQ((Strings{"top", "due in 6", "expired"}), Titles());
     // The first row is selected and handed on.
     EXPECT_EQ(0, SelectedRow(Items()));
-    EXPECT_EQ(Find("top"), form_->PanelItem());
-    EXPECT_EQ(Find("top"), form_->MacroMenuItem());
+    EXPECT_EQ(Find("top"), form_->Panel().Item());
+    EXPECT_EQ(Find("top"), form_->Commands().MacroMenuItem());
     // Below the top node no warn mode: a folder's own records only.
     Select(Node("Soft"));
     EXPECT_EQ((Strings{"due in 6", "due in 7"}), Titles());
@@ -113,7 +113,7 @@ TEST_F(MainListTest, ExpiryImagesChangeOnTheirBoundaryDays) {
     // Images are computed when the rows are filled.
     clock.Set(today + 1.1);
     EXPECT_EQ(3, Image(0));
-    form_->TreeView1Change();
+    form_->Records().TreeView1Change();
     EXPECT_EQ(4, Image(0));
     EXPECT_EQ(3, Image(1));
     EXPECT_EQ(I_IMAGENONE, Image(2));
@@ -145,22 +145,22 @@ TEST_F(MainListTest, HeaderClicksSortDescendingFirstThenAscendingWithOneSharedFl
     WriteData({b, a, c}, "NOTIFYTOP=0\r\n");
     Start();
     SelectRow(Items(), 1);
-    TPassItem* selected = form_->PanelItem();
+    TPassItem* selected = form_->Panel().Item();
     ASSERT_NE(nullptr, selected);
 
     ClickHeader(Items(), 0);
-    EXPECT_TRUE(form_->ItemDescending);
+    EXPECT_TRUE(form_->Records().ItemDescending);
     EXPECT_EQ((Strings{"c", "b", "A"}), Titles());
     // The selection stays on its record.
-    EXPECT_EQ(selected, form_->Items().Selected());
+    EXPECT_EQ(selected, form_->Records().Items().Selected());
     ClickHeader(Items(), 0);
-    EXPECT_FALSE(form_->ItemDescending);
+    EXPECT_FALSE(form_->Records().ItemDescending);
     EXPECT_EQ((Strings{"A", "b", "c"}), Titles());
     // Another header flips the same flag: descending by registration day.
     ClickHeader(Items(), 3);
     EXPECT_EQ((Strings{"A", "c", "b"}), Titles());
     // The next refill shows the record list's order again.
-    form_->TreeView1Change();
+    form_->Records().TreeView1Change();
     EXPECT_EQ((Strings{"A", "b", "c"}), Titles());
 }
 
@@ -168,28 +168,28 @@ TEST_F(MainListTest, SelectingARowHandsItsRecordOnAndARefillThatEmptiesTheListHa
     WriteData({Record("Soft", "s1"), Record("Soft", "s2"), Record("Soft\\Tools", "t1")}, "LASTNODE=Soft\r\n");
     Start();
     SelectRow(Items(), 1);
-    EXPECT_EQ(Find("s2"), form_->PanelItem());
-    EXPECT_EQ(Find("s2"), form_->MacroMenuItem());
+    EXPECT_EQ(Find("s2"), form_->Panel().Item());
+    EXPECT_EQ(Find("s2"), form_->Commands().MacroMenuItem());
     SelectRow(Items(), -1);
-    EXPECT_EQ(nullptr, form_->PanelItem());
+    EXPECT_EQ(nullptr, form_->Panel().Item());
     SelectRow(Items(), 0);
-    EXPECT_EQ(Find("s1"), form_->PanelItem());
+    EXPECT_EQ(Find("s1"), form_->Panel().Item());
 
     // A folder without records of its own.
-    form_->MakeFolderClick();
+    form_->Folders().MakeFolderClick();
     SendMessageW(C().TreeView1, TVM_ENDEDITLABELNOW, TRUE, 0);
     EXPECT_EQ(0, RowCount(Items()));
-    EXPECT_EQ(nullptr, form_->PanelItem());
-    EXPECT_EQ(nullptr, form_->MacroMenuItem());
+    EXPECT_EQ(nullptr, form_->Panel().Item());
+    EXPECT_EQ(nullptr, form_->Commands().MacroMenuItem());
 
     // A reload of a file that lost its records.
     Select(Node("Soft\\Tools"));
-    EXPECT_EQ(Find("t1"), form_->PanelItem());
+    EXPECT_EQ(Find("t1"), form_->Panel().Item());
     wintest::WriteBytes(dataFile_, "");
-    form_->N_ReloadClick();
+    form_->Files().N_ReloadClick();
     EXPECT_EQ(0, List().Count());
-    EXPECT_EQ(nullptr, form_->PanelItem());
-    EXPECT_EQ(nullptr, form_->MacroMenuItem());
+    EXPECT_EQ(nullptr, form_->Panel().Item());
+    EXPECT_EQ(nullptr, form_->Commands().MacroMenuItem());
 }
 
 TEST_F(MainListTest, RefreshSelectedItemRefillsOnlyTheRowOfTheSelectedRecord) {
@@ -197,14 +197,14 @@ TEST_F(MainListTest, RefreshSelectedItemRefillsOnlyTheRowOfTheSelectedRecord) {
     Start();
     TPassItem* alpha = Find("alpha");
     TPassItem* beta = Find("beta");
-    ASSERT_EQ(alpha, form_->Items().Selected());
+    ASSERT_EQ(alpha, form_->Records().Items().Selected());
     beta->Title = "beta changed";
-    form_->RefreshSelectedItem(beta);
+    form_->Records().RefreshSelectedItem(beta);
     EXPECT_FALSE(List().Modified);
 
     alpha->Title = "zeta";
     alpha->UserID = "new id";
-    form_->RefreshSelectedItem(alpha);
+    form_->Records().RefreshSelectedItem(alpha);
     EXPECT_TRUE(List().Modified);
     // The row shows the change and keeps its place; the record list is sorted underneath.
     EXPECT_EQ("zeta", Cell(Items(), 0, 0));
@@ -233,13 +233,13 @@ TEST_F(MainListTest, CompanyPageGroupsNamesWithoutRegardToCase) {
     SelectRow(Companies(), acme);
     EXPECT_EQ((Strings{"s1", "w1"}), Titles());
     EXPECT_TRUE(Enabled(kCmdAddNew));
-    EXPECT_EQ(Find("s1"), form_->PanelItem());
+    EXPECT_EQ(Find("s1"), form_->Panel().Item());
     SelectRow(Companies(), CompanyRow("(未登録)"));
     EXPECT_EQ(Strings{"n1"}, Titles());
     SelectRow(Companies(), -1);
     EXPECT_EQ(0, RowCount(Items()));
     EXPECT_FALSE(Enabled(kCmdAddNew));
-    EXPECT_EQ(nullptr, form_->PanelItem());
+    EXPECT_EQ(nullptr, form_->Panel().Item());
 
     // Rows cannot be dragged from here.
     SelectRow(Companies(), acme);
@@ -247,7 +247,7 @@ TEST_F(MainListTest, CompanyPageGroupsNamesWithoutRegardToCase) {
     begin.hdr = {Items(), kIdListView, static_cast<UINT>(LVN_BEGINDRAG)};
     begin.iItem = 0;
     SendMessageW(Main(), WM_NOTIFY, kIdListView, reinterpret_cast<LPARAM>(&begin));
-    EXPECT_EQ(DragSource::None, form_->Dragging());
+    EXPECT_EQ(DragSource::None, form_->Folders().Dragging());
 }
 
 // The company list follows the file that is loaded whichever page was showing at the load.
@@ -258,7 +258,7 @@ TEST_F(MainListTest, CompanyPageShowsTheCompaniesOfTheFileLoadedLast) {
         ShowPage(page);
         const std::string name = "New" + std::to_string(page);
         wintest::WriteBytes(dataFile_, FormatLine(Record("", "a", name)) + "\r\n");
-        form_->N_ReloadClick();
+        form_->Files().N_ReloadClick();
         if (page == 0) ShowPage(1);
         EXPECT_EQ(Strings{name}, Column(Companies(), 0)) << page;
     }
@@ -270,7 +270,7 @@ TEST_F(MainListTest, CompanyHeaderClicksSortByNameDescendingFirst) {
     ShowPage(1);
     EXPECT_EQ((Strings{"Alpha", "Beta", "Gamma"}), Column(Companies(), 0));
     ClickHeader(Companies(), 1);
-    EXPECT_TRUE(form_->CompanyDescending);
+    EXPECT_TRUE(form_->Records().CompanyDescending);
     EXPECT_EQ((Strings{"Gamma", "Beta", "Alpha"}), Column(Companies(), 0));
     EXPECT_EQ((Strings{"2", "1", "1"}), Column(Companies(), 1));
     ClickHeader(Companies(), 0);

@@ -152,7 +152,7 @@ TEST_F(MainTreeTest, RenamingInPlaceMovesTheSubtreesRecordsOnceAndLeavesLookAlik
     EditLabel(Tree().Top(), L"Everything");
     EXPECT_EQ("Software", Find("s1")->Path);
     EXPECT_FALSE(List().Modified);
-    form_->N_ReloadClick();
+    form_->Files().N_ReloadClick();
     EXPECT_EQ("カテゴリ分類", Tree().NodeText(Tree().Top()));
 }
 
@@ -174,7 +174,7 @@ TEST_F(MainTreeTest, DeletingAFolderAsksAndRemovesItsWholeSubtreeOnYes) {
     EXPECT_EQ(Strings{"a1"}, Titles());
 
     ModalAnswerer answerer({Reply::PressText(L"確認", L"はい(&Y)")});
-    form_->RmFolderClick();
+    form_->Folders().RmFolderClick();
     ASSERT_TRUE(answerer.Done());
     EXPECT_EQ((Strings{"", "AB"}), Paths());
     EXPECT_TRUE(List().Modified);
@@ -183,17 +183,17 @@ TEST_F(MainTreeTest, DeletingAFolderAsksAndRemovesItsWholeSubtreeOnYes) {
     const HTREEITEM now = Tree().Selected();
     ASSERT_NE(nullptr, now);
     EXPECT_EQ(Tree().GetNodePath(now) == "AB" ? Strings{"ab1"} : Strings{"top1"}, Titles());
-    EXPECT_TRUE(form_->PanelItem() == Find("ab1") || form_->PanelItem() == Find("top1"));
+    EXPECT_TRUE(form_->Panel().Item() == Find("ab1") || form_->Panel().Item() == Find("top1"));
 }
 
 TEST_F(MainTreeTest, DroppingARowGivesItsRecordTheNodesPath) {
     WriteData({Record("Soft", "s1"), Record("Soft", "s2"), Record("Web", "a1")});
     Start();
     Select(Node("Soft"));
-    form_->Items().Select(1);
-    TPassItem* moved = form_->Items().Selected();
+    form_->Records().Items().Select(1);
+    TPassItem* moved = form_->Records().Items().Selected();
     ASSERT_EQ("s2", moved->Title);
-    form_->TreeView1DragDrop(DragSource::ItemList, Center(Node("Web")));
+    form_->Folders().TreeView1DragDrop(DragSource::ItemList, Center(Node("Web")));
     EXPECT_EQ("Web", moved->Path);
     EXPECT_TRUE(List().Modified);
     EXPECT_EQ("Web", SelectedPath());
@@ -201,15 +201,15 @@ TEST_F(MainTreeTest, DroppingARowGivesItsRecordTheNodesPath) {
     EXPECT_EQ((Strings{"a1", "s2"}), Titles());
 
     // Onto the top node: the empty path.
-    form_->Items().Select(form_->Items().IndexOf(moved));
-    form_->TreeView1DragDrop(DragSource::ItemList, Center(Tree().Top()));
+    form_->Records().Items().Select(form_->Records().Items().IndexOf(moved));
+    form_->Folders().TreeView1DragDrop(DragSource::ItemList, Center(Tree().Top()));
     EXPECT_EQ("", moved->Path);
     EXPECT_EQ(Tree().Top(), Tree().Selected());
 
     // Onto its own folder: nothing moves, but the list counts as changed.
     Select(Node("Soft"));
     List().Modified = false;
-    form_->TreeView1DragDrop(DragSource::ItemList, Center(Node("Soft")));
+    form_->Folders().TreeView1DragDrop(DragSource::ItemList, Center(Node("Soft")));
     EXPECT_EQ("Soft", Find("s1")->Path);
     EXPECT_TRUE(List().Modified);
     EXPECT_EQ(Strings{"s1"}, Titles());
@@ -222,19 +222,19 @@ TEST_F(MainTreeTest, DroppingAFolderMovesItUnlessTheTargetLiesInItsSubtree) {
     // Into its own subtree: refused, only the selection moves.
     Select(Node("Soft\\Tools\\Deep"));  // shows the nodes
     Select(Node("Soft"));
-    form_->TreeView1DragDrop(DragSource::Tree, Center(Node("Soft\\Tools")));
+    form_->Folders().TreeView1DragDrop(DragSource::Tree, Center(Node("Soft\\Tools")));
     EXPECT_EQ("カテゴリ分類(Soft(Tools(Deep)),Web)", TreeText());
     EXPECT_EQ((Strings{"Soft", "Soft\\Tools", "Soft\\Tools\\Deep", "Web"}), Paths());
     EXPECT_FALSE(List().Modified);
     EXPECT_EQ("Soft\\Tools", SelectedPath());
     EXPECT_EQ(Strings{"t1"}, Titles());
     // Onto itself: the same.
-    form_->TreeView1DragDrop(DragSource::Tree, Center(Node("Soft\\Tools")));
+    form_->Folders().TreeView1DragDrop(DragSource::Tree, Center(Node("Soft\\Tools")));
     EXPECT_EQ("カテゴリ分類(Soft(Tools(Deep)),Web)", TreeText());
     EXPECT_FALSE(List().Modified);
 
     // Elsewhere: the last child of the target, its records following with their sub-folders.
-    form_->TreeView1DragDrop(DragSource::Tree, Center(Node("Web")));
+    form_->Folders().TreeView1DragDrop(DragSource::Tree, Center(Node("Web")));
     EXPECT_EQ("カテゴリ分類(Soft,Web(Tools(Deep)))", TreeText());
     EXPECT_EQ((Strings{"Soft", "Web", "Web\\Tools", "Web\\Tools\\Deep"}), Paths());
     EXPECT_TRUE(List().Modified);
@@ -248,15 +248,15 @@ TEST_F(MainTreeTest, MouseDragMarksTheNodeUnderThePointerAndDropsOnRelease) {
     Select(Node("Web"));
     // The drag selects the folder it starts on.
     BeginTreeDrag(Node("Soft\\Tools"));
-    EXPECT_EQ(DragSource::Tree, form_->Dragging());
+    EXPECT_EQ(DragSource::Tree, form_->Folders().Dragging());
     EXPECT_EQ(Main(), GetCapture());
     EXPECT_EQ("Soft\\Tools", SelectedPath());
     MouseAt(WM_MOUSEMOVE, Center(Node("Web")));
     EXPECT_EQ(Node("Web"), DropHighlight());
-    EXPECT_TRUE(form_->TreeView1DragOver(Center(Node("Web"))));
-    EXPECT_FALSE(form_->TreeView1DragOver(POINT{5, 1000}));
+    EXPECT_TRUE(form_->Folders().TreeView1DragOver(Center(Node("Web"))));
+    EXPECT_FALSE(form_->Folders().TreeView1DragOver(POINT{5, 1000}));
     MouseAt(WM_LBUTTONUP, Center(Node("Web")));
-    EXPECT_EQ(DragSource::None, form_->Dragging());
+    EXPECT_EQ(DragSource::None, form_->Folders().Dragging());
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(nullptr, DropHighlight());
     EXPECT_EQ("Web\\Tools", Find("t1")->Path);
@@ -269,7 +269,7 @@ TEST_F(MainTreeTest, EscapeOrAReleaseOffTheTreeCancelsADrag) {
     BeginTreeDrag(Node("Soft"));
     MouseAt(WM_MOUSEMOVE, Center(Node("Web")));
     SendMessageW(Main(), WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(DragSource::None, form_->Dragging());
+    EXPECT_EQ(DragSource::None, form_->Folders().Dragging());
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(nullptr, DropHighlight());
     // The button going up afterwards drops nothing.
@@ -282,13 +282,13 @@ TEST_F(MainTreeTest, EscapeOrAReleaseOffTheTreeCancelsADrag) {
     begin.hdr = {C().ListView1, kIdListView, static_cast<UINT>(LVN_BEGINDRAG)};
     begin.iItem = 0;
     SendMessageW(Main(), WM_NOTIFY, kIdListView, reinterpret_cast<LPARAM>(&begin));
-    EXPECT_EQ(DragSource::ItemList, form_->Dragging());
+    EXPECT_EQ(DragSource::ItemList, form_->Folders().Dragging());
     RECT list;
     GetWindowRect(C().ListView1, &list);
     POINT overList{list.left + 20, list.top + 40};
     ScreenToClient(Main(), &overList);
     SendMessageW(Main(), WM_LBUTTONUP, 0, MAKELPARAM(overList.x, overList.y));
-    EXPECT_EQ(DragSource::None, form_->Dragging());
+    EXPECT_EQ(DragSource::None, form_->Folders().Dragging());
     EXPECT_EQ("Soft", Find("s1")->Path);
     EXPECT_FALSE(List().Modified);
 }
@@ -333,7 +333,7 @@ TEST_F(MainTreeTest, KeysEditAndDeleteTheSelectedFolder) {
     Select(Tree().Top());
     EXPECT_FALSE(Enabled(kCmdDelFolder));
     key(VK_DELETE);
-    form_->RmFolderClick();
+    form_->Folders().RmFolderClick();
     EXPECT_TRUE(answerer.Unexpected().empty());
     EXPECT_EQ(1, List().Count());
 }
@@ -405,7 +405,7 @@ protected:
         DragSource seen = DragSource::None;
         for (int i = 0; i < 150 && !done; ++i) {
             wintest::PumpMessages(20);
-            if (form_->Dragging() != DragSource::None) seen = form_->Dragging();
+            if (form_->Folders().Dragging() != DragSource::None) seen = form_->Folders().Dragging();
         }
         mouse.join();
         wintest::PumpMessages(50);
@@ -418,7 +418,7 @@ TEST_F(MainTreeMouseTest, DraggingAFolderMovesIt) {
     Start();
     EXPECT_EQ(DragSource::Tree,
               MouseDrag(OnScreen(C().TreeView1, Center(Node("Soft"))), OnScreen(C().TreeView1, Center(Node("Web")))));
-    EXPECT_EQ(DragSource::None, form_->Dragging());
+    EXPECT_EQ(DragSource::None, form_->Folders().Dragging());
     EXPECT_EQ("Web\\Soft", Find("s1")->Path);
     EXPECT_EQ("Web", SelectedPath());
 }
@@ -465,14 +465,14 @@ TEST_F(MainTreeTest, FolderCommandsKeepThePathBytesOfTheRecords) {
         Select(Node(c.name));
         EXPECT_EQ(Strings{"o1"}, Titles());
 
-        form_->TreeView1DragDrop(DragSource::Tree, Center(Node("Dest")));
+        form_->Folders().TreeView1DragDrop(DragSource::Tree, Center(Node("Dest")));
         EXPECT_EQ("Dest\\" + c.name, Find("o1")->Path);
         EXPECT_EQ("Dest\\" + c.name + "\\Sub", Find("o2")->Path);
 
         Select(Node("Dest\\" + c.name + "\\Sub"));
         {
             ModalAnswerer answerer({Reply::PressText(L"確認", L"はい(&Y)")});
-            form_->RmFolderClick();
+            form_->Folders().RmFolderClick();
             EXPECT_TRUE(answerer.Done());
         }
         EXPECT_EQ(3, List().Count());

@@ -86,7 +86,7 @@ protected:
 
     HWND Main() const { return form_->Handle(); }
     const MainControls& C() const { return form_->Controls(); }
-    CategoryTree& Tree() { return form_->Tree(); }
+    CategoryTree& Tree() { return form_->Folders().Tree(); }
     TPassList& List() { return *form_->PassList(); }
 
     // The subtree as text: "name(child,child(grandchild))".

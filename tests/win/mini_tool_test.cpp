@@ -87,12 +87,12 @@ TEST_F(MiniToolTest, MirrorsTheItemListAndShowsThePickedRecordsMacros) {
     EXPECT_FALSE(Mini().ButtonEnabled(TMiniTool::kPostBtn));
     {
         ModalAnswerer yes({Reply::PressText(L"確認", L"はい(&Y)")});
-        form_->P_DeleteClick();
+        form_->Commands().P_DeleteClick();
     }
     EXPECT_TRUE(Lines(Mini().TitleList()).empty());
     ShowPage(1);
-    form_->Companies().Select(0);
-    EXPECT_EQ("ミニパネル - " + form_->Companies().RowText(0), Caption());
+    form_->Records().Companies().Select(0);
+    EXPECT_EQ("ミニパネル - " + form_->Records().Companies().RowText(0), Caption());
 }
 
 // Made when first shown, the window shows what one made at start would: the last fill's caption
@@ -106,9 +106,9 @@ TEST_F(MiniToolTest, MadeLaterItShowsWhatOneMadeAtStartShows) {
         Select(Node("Soft"));
         {
             ModalAnswerer yes({Reply::PressText(L"確認", L"はい(&Y)")});
-            form_->P_DeleteClick();
+            form_->Commands().P_DeleteClick();
         }
-        form_->P_NewClick();
+        form_->Commands().P_NewClick();
         return std::make_pair(Caption(), Lines(Mini().TitleList()));
     };
     const auto atStart = run(true);

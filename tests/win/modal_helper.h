@@ -5,7 +5,7 @@
 // types into its edit boxes, and presses a button.
 //
 //   ModalAnswerer answerer({Reply::Press(L"確認", IDYES)});
-//   form.P_DeleteClick();                        // shows the box; the answerer presses はい(&Y)
+//   form.Commands().P_DeleteClick();                        // shows the box; the answerer presses はい(&Y)
 //   EXPECT_TRUE(answerer.Done());
 //   EXPECT_EQ(answerer.Seen(0).text, L"... を削除します！\r\nよろしいですか？");
 //

@@ -29,7 +29,7 @@ protected:
         Mouse(WM_LBUTTONUP, POINT{900, 300});
         ASSERT_EQ(Panel()->HostDockSite(), nullptr);
     }
-    TPropForm* Panel() { return form_->PropForm(); }
+    TPropForm* Panel() { return form_->Panel().Form(); }
     bool Shown() { return IsWindowVisible(Panel()->Handle()) != FALSE; }
 };
 

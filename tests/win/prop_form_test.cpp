@@ -30,7 +30,7 @@ protected:
     void StartWith(std::vector<TPassItem> records) {
         WriteData(records, "PROPVIEW=1\r\n");
         Start();
-        panel = form_->PropForm();
+        panel = form_->Panel().Form();
         ASSERT_NE(panel, nullptr);
     }
     void SelectRow(int row) {
@@ -236,10 +236,10 @@ TEST_F(PropFormTest, APanelFirstShownLaterMatchesOneMadeAtStart) {
         ShowPage(1);
         if (command == kCmdPropBtn) SendMessageW(C().ToolBar1, TB_CHECKBUTTON, kCmdPropBtn, TRUE);
         if (command) {
-            EXPECT_EQ(form_->PropForm(), nullptr);
+            EXPECT_EQ(form_->Panel().Form(), nullptr);
             SendMessageW(Main(), WM_COMMAND, command, 0);
         }
-        panel = form_->PropForm();
+        panel = form_->Panel().Form();
         Seen seen{};
         if (!panel) return seen;
         const HWND combos[] = {P().ShopName, P().Company, P().URL, P().Mail};

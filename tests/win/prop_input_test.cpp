@@ -50,7 +50,7 @@ protected:
         WriteData(records, settings);
         Start();
     }
-    TPropForm* Panel() { return form_->PropForm(); }
+    TPropForm* Panel() { return form_->Panel().Form(); }
     const PropControls& P() { return Panel()->Controls(); }
     void SelectRow(int row) {
         LVITEMW state{};
@@ -230,10 +230,10 @@ TEST_F(PropInputTest, LinkButtonsSayWhatTheyDo) {
 // the new record's title.
 TEST_F(PropInputTest, ANewRecordIsTypedIntoItsSelectedTitle) {
     StartWith({wintest::Record("Soft", "s1")}, "LASTNODE=Soft\r\n");
-    ASSERT_FALSE(form_->PropertyPanelVisible());
+    ASSERT_FALSE(form_->Panel().Visible());
     SetForegroundWindow(Main());
-    form_->P_NewClick();
-    ASSERT_TRUE(form_->PropertyPanelVisible());
+    form_->Commands().P_NewClick();
+    ASSERT_TRUE(form_->Panel().Visible());
     EXPECT_EQ(GetFocus(), P().Title);
     TypeText(P().Title, L"Acme Editor");
     TPassItem* added = Panel()->CurrentItem();

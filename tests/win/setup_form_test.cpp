@@ -218,7 +218,7 @@ TEST_F(SetupPasswordTest, DifferingEntriesKeepTheOldPasswordWithAMessage) {
     EXPECT_NE(std::wstring::npos, answerer.Seen(2).text.find(L"パスワードが一致しません"));
     EXPECT_EQ("old", params_->Password);
     EXPECT_FALSE(List().Modified);
-    form_->SaveBtnClick();
+    form_->Files().SaveBtnClick();
     EXPECT_EQ(0, Dump(dataFile_, "old"));
 }
 

@@ -62,7 +62,7 @@ TEST_F(StrongFileWinTest, ATvdSavedAsTvdxTakesANewPasswordOfAnyCharacterAndOpens
         // The held password of the .tvd is not used: a new one, twice.
         ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, kWidePassword),
                                 Password(kConfirmCaption, kWidePassword)});
-        ASSERT_TRUE(form_->SaveDataFile(tvdx));
+        ASSERT_TRUE(form_->Files().SaveDataFile(tvdx));
         EXPECT_TRUE(answerer.Done());
         EXPECT_TRUE(answerer.Unexpected().empty());
     }
@@ -74,7 +74,7 @@ TEST_F(StrongFileWinTest, ATvdSavedAsTvdxTakesANewPasswordOfAnyCharacterAndOpens
     {
         ModalAnswerer none({}, 300);
         List().MarkChanged();
-        ASSERT_TRUE(form_->SaveDataFile(tvdx));
+        ASSERT_TRUE(form_->Files().SaveDataFile(tvdx));
         EXPECT_TRUE(none.Unexpected().empty());
     }
     CloseAndEndRun();
@@ -84,7 +84,7 @@ TEST_F(StrongFileWinTest, ATvdSavedAsTvdxTakesANewPasswordOfAnyCharacterAndOpens
     ModalAnswerer answerer({Reply::Press(L"警告", IDOK), Password(kPasswordCaption, kWidePassword)});
     Start();
     EXPECT_TRUE(answerer.Done());
-    EXPECT_EQ(form_->CurrentFile(), tvdx);
+    EXPECT_EQ(form_->Files().CurrentFile(), tvdx);
     EXPECT_EQ(List().Count(), 2);
 }
 
@@ -124,7 +124,7 @@ TEST_F(StrongFileWinTest, TheSettingsChangeAStrongFilesPasswordToAnyCharacters) 
     {
         ModalAnswerer answerer(
             {Reply::Press(L"警告", IDOK), Password(kPasswordCaption, L"first"), Password(kConfirmCaption, L"first")});
-        ASSERT_TRUE(form_->SaveDataFile(tvdx));
+        ASSERT_TRUE(form_->Files().SaveDataFile(tvdx));
     }
     Reply settings = Reply::Press(L"オプション設定", IDOK);
     settings.setTexts = {{IDC_SETUP_PASSWORD, kWidePassword}};
@@ -134,7 +134,7 @@ TEST_F(StrongFileWinTest, TheSettingsChangeAStrongFilesPasswordToAnyCharacters) 
     EXPECT_TRUE(answerer.Done());
     EXPECT_EQ(params_->Password, kUtf8Password);
     ASSERT_TRUE(List().Modified);
-    ASSERT_TRUE(form_->SaveDataFile(tvdx));
+    ASSERT_TRUE(form_->Files().SaveDataFile(tvdx));
     SecretBuffer plain;
     EXPECT_EQ(OpenStrong(wintest::ReadBytes(tvdx), kUtf8Password, plain), StrongOpenResult::Opened);
 }

@@ -1,8 +1,4 @@
-// The main window's item list and company page: which records the rows show for the selected
-// folder or company, what selecting a row hands on, header sorting, and the company list.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
+#include "app/record_list_pane_win.h"
 
 #include <string>
 #include <vector>
@@ -26,35 +22,46 @@ bool SelectionChanged(const NMLISTVIEW& change) {
 
 }  // namespace
 
-int TMainForm::ActivePage() const {
-    return static_cast<int>(SendMessageW(controls_.PageControl1, TCM_GETCURSEL, 0, 0));
+void RecordListPane::Attach(HWND pages, HWND items, HWND companies) {
+    pages_ = pages;
+    items_ = items;
+    itemList_.Attach(items);
+    companyList_.Attach(companies);
+    listRedraw_.Attach(items);
+    companyRedraw_.Attach(companies);
+}
+
+int RecordListPane::ActivePage() const {
+    return static_cast<int>(SendMessageW(pages_, TCM_GETCURSEL, 0, 0));
 }
 
 // Fills the list with the selected folder's own records, in the record list's order; at the top
 // node with NOTIFYTOP also every due or expired record.
-void TMainForm::TreeView1Change() {
-    ++treeFills_;
-    if (IsDestroying() || !passList_) return;
+void RecordListPane::TreeView1Change() {
+    form_.Folders().CountFill();
+    if (form_.IsDestroying() || !form_.PassList()) return;
     WaitCursor wait;
     RedrawLock::Hold hold(listRedraw_);
     Finally enableActions([this] {
-        const HTREEITEM selected = tree_.Selected();
-        actions_[kCmdNewFolder].SetEnabled(selected != nullptr);
-        actions_[kCmdDelFolder].SetEnabled(selected != nullptr && tree_.Level(selected) >= 1);
-        actions_[kCmdAddNew].SetEnabled(selected != nullptr);
+        const HTREEITEM selected = form_.Folders().Tree().Selected();
+        win::ActionList& actions = form_.Actions();
+        actions[kCmdNewFolder].SetEnabled(selected != nullptr);
+        actions[kCmdDelFolder].SetEnabled(selected != nullptr && form_.Folders().Tree().Level(selected) >= 1);
+        actions[kCmdAddNew].SetEnabled(selected != nullptr);
     });
-    const HTREEITEM node = tree_.Selected();
-    ClearMiniToolItems();
-    const std::string path = tree_.GetNodePath(node);
-    const bool warnMode = path.empty() && params_.NotifyTop;
+    const HTREEITEM node = form_.Folders().Tree().Selected();
+    form_.mini_.ClearItems();
+    const std::string path = form_.Folders().Tree().GetNodePath(node);
+    const TInitParam& params = form_.params_;
+    const bool warnMode = path.empty() && params.NotifyTop;
     std::vector<TPassItem*> records;
-    if (node) records = FolderRecords(*passList_, path, warnMode, params_.AlermDate);
-    itemList_.SetRows(records, params_.ItemList, params_.AlermDate);
-    FillMiniTool(MiniToolCaption(path), records);
+    if (node) records = FolderRecords(*form_.PassList(), path, warnMode, params.AlermDate);
+    itemList_.SetRows(records, params.ItemList, params.AlermDate);
+    form_.mini_.Fill(MiniToolCaption(path), records);
     SelectFirstRow();
 }
 
-void TMainForm::SelectFirstRow() {
+void RecordListPane::SelectFirstRow() {
     if (itemList_.Count() > 0) {
         itemList_.Select(0);
     } else {
@@ -64,85 +71,91 @@ void TMainForm::SelectFirstRow() {
     }
 }
 
-void TMainForm::ClearItemList() {
+void RecordListPane::ClearItemList() {
     itemList_.Clear();
     ListView1SelectItem(-1, false);
 }
 
-void TMainForm::ListView1SelectItem(int row, bool selected) {
+void RecordListPane::ListView1SelectItem(int row, bool selected) {
     TPassItem* record = selected ? itemList_.RowRecord(row) : nullptr;
-    if (record) SendMessageW(controls_.ListView1, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    SetPropertyPanelItem(record);
-    UpdateMacroMenu(record);
+    if (record) SendMessageW(items_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    form_.panel_.SetItem(record);
+    form_.commands_.UpdateMacroMenu(record);
 }
 
-void TMainForm::RefreshSelectedItem(TPassItem* record) {
-    if (!record || !passList_ || itemList_.Selected() != record) return;
+void RecordListPane::RefreshSelectedItem(TPassItem* record) {
+    if (!record || !form_.PassList() || itemList_.Selected() != record) return;
     itemList_.RefreshRow(record);
     // Sorting reorders the record list only: the rows keep their places. Only this record
     // changed, so it alone moves: a whole sort per keystroke is too slow for large files.
-    passList_->MarkItemChanged(record);
+    form_.PassList()->MarkItemChanged(record);
 }
 
 // The first click on a header sorts descending, the next ascending; every header shares the flag.
-void TMainForm::ListView1ColumnClick(int column) {
+void RecordListPane::ListView1ColumnClick(int column) {
     WaitCursor wait;
     RedrawLock::Hold hold(listRedraw_);
     ItemDescending = !ItemDescending;
-    itemList_.SortByColumn(column, ItemDescending, collator_);
+    itemList_.SortByColumn(column, ItemDescending, form_.collator_);
 }
 
-void TMainForm::PageControl1Change() {
+void RecordListPane::PageControl1Change() {
     ClearSelections();
     const bool companyPage = ActivePage() == 1;
-    SetPropertyPanelCompanyEditable(!companyPage);
+    form_.panel_.SetCompanyEditable(!companyPage);
     if (companyPage) BuildCompanyList();
 }
 
 // Each list's handler runs with nothing selected, also when nothing was.
-void TMainForm::ClearSelections() {
-    const unsigned treeFills = treeFills_;
-    tree_.Select(nullptr);
-    if (treeFills_ == treeFills) TreeView1Change();
+void RecordListPane::ClearSelections() {
+    form_.Folders().SelectNone();
     const unsigned companyFills = companyFills_;
     companyList_.Select(-1);
     if (companyFills_ == companyFills) CompanyListSelectItem(-1, false);
 }
 
-void TMainForm::BuildCompanyList() {
-    if (!passList_) return;
+void RecordListPane::BuildCompanyList() {
+    if (!form_.PassList()) return;
     RedrawLock::Hold hold(companyRedraw_);
-    companyList_.Fill(GroupCompanies(*passList_, collator_, CompanyDescending));
+    companyList_.Fill(GroupCompanies(*form_.PassList(), form_.collator_, CompanyDescending));
 }
 
-void TMainForm::CompanyListSelectItem(int row, bool selected) {
+void RecordListPane::RebuildCompanies() {
+    if (ActivePage() == 1) {
+        BuildCompanyList();
+    } else {
+        companyList_.Clear();
+    }
+}
+
+void RecordListPane::CompanyListSelectItem(int row, bool selected) {
     ++companyFills_;
-    if (IsDestroying() || !passList_) return;
+    if (form_.IsDestroying() || !form_.PassList()) return;
     WaitCursor wait;
     RedrawLock::Hold hold(listRedraw_);
     const bool exists = selected && row >= 0 && row < companyList_.Count();
-    Finally enableAdd([this, exists] { actions_[kCmdAddNew].SetEnabled(exists); });
-    ClearMiniToolItems();
+    Finally enableAdd([this, exists] { form_.Actions()[kCmdAddNew].SetEnabled(exists); });
+    form_.mini_.ClearItems();
     std::vector<TPassItem*> records;
     std::string name;
     if (exists) {
         name = companyList_.RowText(row);
-        records = CompanyRecords(*passList_, name);
+        records = CompanyRecords(*form_.PassList(), name);
     }
-    itemList_.SetRows(records, params_.ItemList, params_.AlermDate);
+    itemList_.SetRows(records, form_.params_.ItemList, form_.params_.AlermDate);
     if (exists) {
-        FillMiniTool(MiniToolCaption(name), records);
+        form_.mini_.Fill(MiniToolCaption(name), records);
         companyList_.SetCount(row, static_cast<int>(records.size()));
     }
     SelectFirstRow();
 }
 
-void TMainForm::CompanyListColumnClick() {
+void RecordListPane::CompanyListColumnClick() {
     CompanyDescending = !CompanyDescending;
-    companyList_.Sort(CompanyDescending, collator_);
+    companyList_.Sort(CompanyDescending, form_.collator_);
 }
 
-bool TMainForm::OnListNotify(NMHDR& header, LRESULT& result) {
+bool RecordListPane::OnListNotify(NMHDR& header, LRESULT& result) {
     if (itemList_.HandleNotify(&header, result)) return true;
     result = 0;
     switch (header.code) {
@@ -163,17 +176,17 @@ bool TMainForm::OnListNotify(NMHDR& header, LRESULT& result) {
             if (ActivePage() == 0) {
                 const int row = reinterpret_cast<const NMLISTVIEW&>(header).iItem;
                 if (row >= 0 && itemList_.SelectedIndex() != row) itemList_.Select(row);
-                ListView1StartDrag(DragSource::ItemList);
+                form_.Folders().ListView1StartDrag(DragSource::ItemList);
             }
             return true;
         case LVN_KEYDOWN:
-            if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_ESCAPE) EndDrag();
+            if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_ESCAPE) form_.Folders().EndDrag();
             return true;
     }
     return false;
 }
 
-bool TMainForm::OnCompanyNotify(NMHDR& header, LRESULT& result) {
+bool RecordListPane::OnCompanyNotify(NMHDR& header, LRESULT& result) {
     result = 0;
     switch (header.code) {
         case LVN_ITEMCHANGED: {

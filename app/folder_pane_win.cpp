@@ -1,9 +1,4 @@
-// The main window's category tree: the folders built from the records' paths, the folder
-// commands, renaming in place, and moving records and folders by drag and drop. Every folder
-// command works by rewriting the records' paths; the tree holds no data of its own.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
+#include "app/folder_pane_win.h"
 
 #include <string>
 #include <string_view>
@@ -22,129 +17,136 @@ constexpr char kDeleteQuestion[] = " 以下のデータは全て消えます！\
 
 }  // namespace
 
-void TMainForm::BuildTree() {
+void FolderPane::Attach(HWND tree) {
+    control_ = tree;
+    tree_.Attach(tree);
+    redraw_.Attach(tree);
+}
+
+void FolderPane::BuildTree() {
+    const TPassList& list = *form_.PassList();
     std::vector<std::string_view> paths;
-    paths.reserve(static_cast<size_t>(passList_->Count()));
-    for (int i = 0; i < passList_->Count(); ++i) paths.emplace_back(passList_->Item(i).Path);
+    paths.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) paths.emplace_back(list.Item(i).Path);
     // Sibling folders in lstrcmpA's order, which ends each name at a zero byte.
     const win::JapaneseLstrcmpCollator collator;
     tree_.Fill(*BuildFolderTree(paths, collator));
     tree_.ExpandTop();
 }
 
-void TMainForm::SelectAndFill(HTREEITEM node) {
-    const unsigned fills = treeFills_;
+void FolderPane::SelectAndFill(HTREEITEM node) {
+    const unsigned fills = fills_;
     tree_.Select(node);
-    if (treeFills_ == fills) TreeView1Change();
+    if (fills_ == fills) form_.Records().TreeView1Change();
 }
 
-void TMainForm::SelectNodeByPath(const std::string& path) {
+void FolderPane::SelectNodeByPath(const std::string& path) {
     tree_.SelectNodeByPath(path);
 }
 
-std::string TMainForm::SelectedNodePath() const {
-    if (ActivePage() != 0) return {};
+std::string FolderPane::SelectedNodePath() const {
+    if (form_.Records().ActivePage() != 0) return {};
     return tree_.GetNodePath(tree_.Selected());
 }
 
-void TMainForm::MakeFolderClick() {
+void FolderPane::MakeFolderClick() {
     // The new node becomes the selection, which refills the list (empty) and the actions.
     tree_.NewFolder(tree_.Selected());
 }
 
-void TMainForm::RmFolderClick() {
+void FolderPane::RmFolderClick() {
     const HTREEITEM node = tree_.Selected();
-    if (tree_.Level(node) < 1 || !passList_) return;
-    if (!win::Confirm(Handle(), tree_.NodeText(node) + kDeleteQuestion)) return;
+    if (tree_.Level(node) < 1 || !form_.PassList()) return;
+    if (!win::Confirm(form_.Handle(), tree_.NodeText(node) + kDeleteQuestion)) return;
     const std::string path = tree_.GetNodePath(node);
-    ClearItemList();
-    passList_->DeleteFolder(path);
+    form_.Records().ClearItemList();
+    form_.PassList()->DeleteFolder(path);
     // The tree moves the selection to a neighbour; when it does not say so, the list is filled
     // here for whatever is selected now.
-    const unsigned fills = treeFills_;
+    const unsigned fills = fills_;
     tree_.DeleteNode(node);
-    if (treeFills_ == fills) TreeView1Change();
+    if (fills_ == fills) form_.Records().TreeView1Change();
 }
 
-LRESULT TMainForm::TreeView1Edited(const NMTVDISPINFOW& info) {
+LRESULT FolderPane::TreeView1Edited(const NMTVDISPINFOW& info) {
     // Also called with the unchanged text (a second notification for one edit): the paths are
     // then equal and no record changes.
     if (const auto rename = tree_.EndLabelEdit(info)) {
-        if (passList_ && rename->oldPath != rename->newPath) {
+        if (form_.PassList() && rename->oldPath != rename->newPath) {
             WaitCursor wait;
-            passList_->RenameFolder(rename->oldPath, rename->newPath);
+            form_.PassList()->RenameFolder(rename->oldPath, rename->newPath);
             // Edits move one record at a time into a list that is in order: sorted now, not at
             // the next keystroke.
-            passList_->Sort();
+            form_.PassList()->Sort();
         }
     }
     // The node has its text already.
     return FALSE;
 }
 
-void TMainForm::ListView1StartDrag(DragSource source) {
-    if (source == DragSource::None || !passList_) return;
+void FolderPane::ListView1StartDrag(DragSource source) {
+    if (source == DragSource::None || !form_.PassList()) return;
     dragSource_ = source;
-    SetCapture(Handle());
+    SetCapture(form_.Handle());
 }
 
-bool TMainForm::TreeView1DragOver(POINT treeClient) {
+bool FolderPane::TreeView1DragOver(POINT treeClient) {
     const HTREEITEM node = tree_.HitTest(treeClient);
     tree_.SetDropTarget(node);
     return node != nullptr;
 }
 
-void TMainForm::TreeView1DragDrop(DragSource source, POINT treeClient) {
+void FolderPane::TreeView1DragDrop(DragSource source, POINT treeClient) {
     const HTREEITEM target = tree_.HitTest(treeClient);
-    if (!target || !passList_) return;
+    if (!target || !form_.PassList()) return;
     if (source == DragSource::ItemList) {
-        if (TPassItem* record = itemList_.Selected()) {
+        if (TPassItem* record = form_.Records().Items().Selected()) {
             record->Path = tree_.GetNodePath(target);
-            passList_->Modified = true;
+            form_.PassList()->Modified = true;
         }
     } else if (source == DragSource::Tree) {
         const HTREEITEM folder = tree_.Selected();
         const std::string oldPath = tree_.GetNodePath(folder);
         // Refused onto the folder itself or into its own subtree: then only the selection moves.
         if (const HTREEITEM moved = tree_.MoveNode(folder, target)) {
-            passList_->RenameFolder(oldPath, tree_.GetNodePath(moved));
+            form_.PassList()->RenameFolder(oldPath, tree_.GetNodePath(moved));
         }
     } else {
         return;
     }
-    passList_->Sort();
+    form_.PassList()->Sort();
     SelectAndFill(target);
 }
 
-void TMainForm::EndDrag() {
+void FolderPane::EndDrag() {
     if (dragSource_ == DragSource::None) return;
     // Cleared first: giving up the capture reports WM_CAPTURECHANGED back here.
     dragSource_ = DragSource::None;
     tree_.SetDropTarget(nullptr);
-    if (GetCapture() == Handle()) ReleaseCapture();
+    if (GetCapture() == form_.Handle()) ReleaseCapture();
 }
 
-void TMainForm::DragMouseMove(POINT client) {
-    MapWindowPoints(Handle(), controls_.TreeView1, &client, 1);
-    const bool accepted = IsWindowVisible(controls_.TreeView1) && TreeView1DragOver(client);
+void FolderPane::DragMouseMove(POINT client) {
+    MapWindowPoints(form_.Handle(), control_, &client, 1);
+    const bool accepted = IsWindowVisible(control_) && TreeView1DragOver(client);
     SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(accepted ? IDC_ARROW : IDC_NO)));
 }
 
-void TMainForm::DragButtonUp(POINT client) {
+void FolderPane::DragButtonUp(POINT client) {
     const DragSource source = dragSource_;
     EndDrag();
-    MapWindowPoints(Handle(), controls_.TreeView1, &client, 1);
+    MapWindowPoints(form_.Handle(), control_, &client, 1);
     RECT treeRect;
-    GetClientRect(controls_.TreeView1, &treeRect);
-    if (IsWindowVisible(controls_.TreeView1) && PtInRect(&treeRect, client)) TreeView1DragDrop(source, client);
+    GetClientRect(control_, &treeRect);
+    if (IsWindowVisible(control_) && PtInRect(&treeRect, client)) TreeView1DragDrop(source, client);
 }
 
-bool TMainForm::OnTreeNotify(NMHDR& header, LRESULT& result) {
+bool FolderPane::OnNotify(NMHDR& header, LRESULT& result) {
     result = 0;
     switch (header.code) {
         case TVN_SELCHANGEDW:
             // The tree's own rebuilds and moves select nodes on the way; only the outcome counts.
-            if (!tree_.Updating()) TreeView1Change();
+            if (!tree_.Updating()) form_.Records().TreeView1Change();
             return true;
         case TVN_BEGINLABELEDITW:
             result = FALSE;
@@ -167,11 +169,11 @@ bool TMainForm::OnTreeNotify(NMHDR& header, LRESULT& result) {
                     break;
                 case VK_F2:
                     if (const HTREEITEM node = tree_.Selected()) {
-                        SendMessageW(controls_.TreeView1, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(node));
+                        SendMessageW(control_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(node));
                     }
                     break;
                 case VK_DELETE:
-                    if (actions_[kCmdDelFolder].Enabled()) RmFolderClick();
+                    if (form_.Actions()[kCmdDelFolder].Enabled()) RmFolderClick();
                     break;
             }
             return true;

@@ -1,0 +1,98 @@
+#include "app/panel_link_win.h"
+
+#include "app/main_commands.h"
+#include "app/main_form_win.h"
+
+namespace torvane {
+
+// The property panel: docked into DockPanel1, visible as PROPVIEW says, shown and hidden by
+// PropBtn and DispProp. It is made when first shown: most runs start with it hidden, and its
+// many controls would cost a good part of the start-up.
+void PanelLink::Create(HWND dockSite) {
+    TMainForm& form = form_;
+    dockPanel_.Attach(dockSite, DockAlign::Bottom);
+    dockPanel_.OnSizeChanged = [this](int size) {
+        dockHeight_ = size;
+        if (!form_.IsDestroying()) form_.Layout();
+    };
+    // Collapsed, as it is with the hidden panel docked in it.
+    dockPanel_.UpdatePanelSize(nullptr);
+    // Until the panel exists; then the panel's own binding takes PropBtn over.
+    form.actions_[kCmdPropBtn].SetHandler([this] {
+        SetVisible(SendMessageW(form_.controls_.ToolBar1, TB_ISBUTTONCHECKED, kCmdPropBtn, 0) != 0);
+    });
+    form.actions_[kCmdPropBtn].SetEnabled(true);
+    form.actions_[kCmdDispProp].SetHandler([this] { SetVisible(!Visible()); });
+    form.actions_[kCmdDispProp].SetEnabled(true);
+    if (form.params_.PropView) SetVisible(true);
+}
+
+// Made hidden, docked, showing what it would show had it been there from the start. False when
+// the window could not be made: the panel's commands then go off.
+bool PanelLink::Make() {
+    if (propForm_) return true;
+    TMainForm& form = form_;
+    PropFormHost host;
+    host.RefreshSelectedItem = [this](TPassItem* record) { form_.records_.RefreshSelectedItem(record); };
+    host.BrowseURL = [this](const std::string& url) { form_.BrowseURL(url); };
+    host.VisibleChanged = [this](bool visible) { form_.actions_[kCmdDispProp].SetChecked(visible); };
+    host.MacroChanged = [this](TPassItem* record) {
+        form_.SetModified();
+        form_.commands_.UpdateMacroMenu(record);
+    };
+    // The panel's macro list runs entry `entry` of the macro menu.
+    host.MacroExecute = [this](int entry) { form_.commands_.MacroExecute(entry); };
+    propForm_ = std::make_unique<TPropForm>(std::move(host), form.toolImages_.List());
+    if (!propForm_->CreatePanel(form.Handle())) {
+        propForm_.reset();
+        form.actions_[kCmdPropBtn].SetEnabled(false);
+        form.actions_[kCmdDispProp].SetEnabled(false);
+        return false;
+    }
+    propForm_->ManualDock(dockPanel_);
+    propForm_->AddToHistories(histories_);
+    histories_ = {};
+    propForm_->SetCompanyEditable(companyEditable_);
+    propForm_->SetItem(item_);
+    // A PropBtn pressed to ask for the panel shows it now.
+    propForm_->SetVisibleButton(form.controls_.ToolBar1, kCmdPropBtn, &form.actions_[kCmdPropBtn]);
+    return true;
+}
+
+void PanelLink::SetVisible(bool visible) {
+    if (visible) Make();
+    if (propForm_) {
+        propForm_->SetVisible(visible);
+        return;
+    }
+    visible_ = visible;
+    SendMessageW(form_.controls_.ToolBar1, TB_CHECKBUTTON, kCmdPropBtn, MAKELPARAM(visible ? TRUE : FALSE, 0));
+}
+
+bool PanelLink::Visible() const {
+    return propForm_ ? propForm_->Visible() : visible_;
+}
+
+// A new record is typed in at once: the panel shows, hidden or not, with its title selected.
+void PanelLink::FocusTitle() {
+    SetVisible(true);
+    if (propForm_ && propForm_->Visible()) propForm_->FocusTitle();
+}
+
+// What the selected row shows goes to the property panel (SetItem); the record is also kept, so
+// the window can say what it was handed.
+void PanelLink::SetItem(TPassItem* record) {
+    item_ = record;
+    if (propForm_) {
+        propForm_->SetItem(record);
+    } else if (record) {
+        histories_.Add(*record);
+    }
+}
+
+void PanelLink::SetCompanyEditable(bool editable) {
+    companyEditable_ = editable;
+    if (propForm_) propForm_->SetCompanyEditable(editable);
+}
+
+}  // namespace torvane
