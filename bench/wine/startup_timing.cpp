@@ -25,7 +25,10 @@
 namespace torvane {
 namespace {
 
-constexpr int kRuns = 5;
+// Odd, for a middle run. Each start of Torvane is paired with a start of the bare window right
+// after it, and the goal is judged on the median of the pairs' differences: on a shared machine
+// the two medians taken apart can come from moments of different load.
+constexpr int kRuns = 7;
 // Records in the catalogue, and how much later than the bare window its painted window may come.
 struct Case {
     int records;
@@ -239,10 +242,14 @@ int Main() {
         }
         const double total = Median(runs.torvane);
         const double bare = Median(runs.minimal);
-        const bool met = total - bare <= c.allowanceMs;
+        std::vector<double> later;
+        for (size_t i = 0; i < runs.torvane.size(); ++i) later.push_back(runs.torvane[i] - runs.minimal[i]);
+        const double difference = Median(later);
+        const bool met = difference <= c.allowanceMs;
         std::printf("start to painted main window, %6d records in a file the program saved: Torvane.exe %.0f ms, "
-                    "bare window %.0f ms (medians of %d runs), %.0f ms later, goal <= %.0f ms: %s\n",
-                    c.records, total, bare, kRuns, total - bare, c.allowanceMs, met ? "met" : "NOT MET");
+                    "bare window %.0f ms (medians of %d runs), %.0f ms later (median of the pairs), "
+                    "goal <= %.0f ms: %s\n",
+                    c.records, total, bare, kRuns, difference, c.allowanceMs, met ? "met" : "NOT MET");
         std::printf("  where it goes:");
         for (size_t k = 0; k < kStepCount; ++k) {
             std::printf("%s %s %.0f ms", k ? "," : "", kLabels[k], Median(runs.parts[k]));
