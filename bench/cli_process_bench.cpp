@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/cli_process.h"
 #include "bench/rate_reporter.h"
 #include "bench/sample_catalogue.h"
 #include "store/pass_list.h"
@@ -32,28 +33,20 @@ struct Files {
     bool ok = false;
 };
 
-std::string Quote(const std::string& text) {
-    return "'" + text + "'";
-}
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
+using bench::Quote;
+using bench::Shell;
 
 const Files& BenchFiles() {
     static const Files files = [] {
         Files f;
-        char pattern[] = "/tmp/torvane-cli-bench-XXXXXX";
-        f.folder = mkdtemp(pattern);
+        f.folder = bench::MakeScratchFolder("torvane-cli-bench");
+        if (f.folder.empty()) return f;
         f.plain = f.folder + "/data.csv";
         f.protect = f.folder + "/data.tvd";
         f.out = f.folder + "/out.tvd";
         f.plaintext = f.folder + "/plaintext";
         f.ciphertext = f.folder + "/ciphertext";
-        char self[4096];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        const std::string exe(self, n > 0 ? static_cast<size_t>(n) : 0);
-        f.cli = exe.substr(0, exe.rfind('/') + 1) + "torvane-cli";
+        f.cli = bench::CliBesideThisProgram();
         PosixFileOps fileOps;
         if (bench::WriteSampleFiles(f.plain, f.protect, fileOps) <= 0) return f;
         // The plaintext of the protected file, as the cipher sees it.
@@ -113,17 +106,17 @@ void PrintSummary(const RateReporter& times) {
         const char* label;
         const char* ours;
         const char* theirs;
-    } pairs[] = {{"protected convert", "BM_CliConvertProtected", "BM_OpenSslEncipher"},
-                 {"protected dump", "BM_CliDumpProtected", "BM_OpenSslDecipher"}};
+    } pairs[] = {{"torvane-cli protected convert", "BM_CliConvertProtected", "BM_OpenSslEncipher"},
+                 {"torvane-cli protected dump", "BM_CliDumpProtected", "BM_OpenSslDecipher"}};
     for (const auto& p : pairs) {
         const double ours = times.FindWallMs(p.ours);
         const double theirs = times.FindWallMs(p.theirs);
         if (ours <= 0 || theirs <= 0) {
-            std::printf("%-18s n/a\n", p.label);
+            std::printf("%-29s n/a\n", p.label);
             continue;
         }
         const double ratio = theirs / ours;
-        std::printf("%-18s %7.1f ms  openssl %7.1f ms  %.2fx OpenSSL's speed, goal >= %.2f: %s\n", p.label, ours,
+        std::printf("%-29s %7.1f ms  openssl %7.1f ms  %.2fx OpenSSL's speed, goal >= %.2f: %s\n", p.label, ours,
                     theirs, ratio, kGoal, ratio >= kGoal ? "met" : "NOT MET");
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cli_process.h"
 #include "bench/rate_reporter.h"
 #include "bench/sample_catalogue.h"
 #include "store/pass_list.h"
@@ -34,13 +35,8 @@ struct Files {
     bool ok = false;
 };
 
-std::string Quote(const std::string& text) {
-    return "'" + text + "'";
-}
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
+using bench::Quote;
+using bench::Shell;
 
 template <class Work>
 double MillisecondsOf(Work&& work) {
@@ -52,17 +48,14 @@ double MillisecondsOf(Work&& work) {
 const Files& BenchFiles() {
     static const Files files = [] {
         Files f;
-        char pattern[] = "/tmp/torvane-strong-bench-XXXXXX";
-        f.folder = mkdtemp(pattern);
+        f.folder = bench::MakeScratchFolder("torvane-strong-bench");
+        if (f.folder.empty()) return f;
         f.plain = f.folder + "/data.csv";
         f.protect = f.folder + "/data.tvd";
         f.strong = f.folder + "/data.tvdx";
         f.small = f.folder + "/small.tvdx";
         f.out = f.folder + "/out";
-        char self[4096];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        const std::string exe(self, n > 0 ? static_cast<size_t>(n) : 0);
-        f.cli = exe.substr(0, exe.rfind('/') + 1) + "torvane-cli";
+        f.cli = bench::CliBesideThisProgram();
         PosixFileOps fileOps;
         if (bench::WriteSampleFiles(f.plain, f.protect, fileOps) <= 0) return f;
         SilentPrompts prompts;

@@ -20,7 +20,6 @@ namespace {
 // Large enough that a data file of 100,000 records reads in few calls; a small file (a settings
 // file) gets a buffer of its own size, as the allocation is then most of the cost of reading it.
 constexpr size_t kReadChunk = 64 * 1024;
-constexpr size_t kReadPiece = 1024 * 1024;
 constexpr size_t kMinReadChunk = 4 * 1024;
 constexpr size_t kWriteBuffer = 64 * 1024;
 #ifdef __linux__
@@ -203,13 +202,7 @@ int ReadRest(std::FILE* file, std::string& bytes, size_t maxLine) {
         const size_t old = bytes.size();
         bytes.resize(old + chunk);
         errno = 0;
-        // In pieces: under Wine one read of many megabytes takes ten times as long as the same
-        // bytes read a megabyte at a time.
-        size_t n = 0;
-        for (size_t piece = 0; n < chunk; n += piece) {
-            piece = std::fread(&bytes[old + n], 1, std::min(chunk - n, kReadPiece), file);
-            if (piece == 0) break;
-        }
+        const size_t n = std::fread(&bytes[old], 1, chunk, file);
         bytes.resize(old + n);
         if (n < chunk) return std::ferror(file) ? LastErrno() : 0;
         size_t last = old + n;

@@ -1,7 +1,7 @@
 #pragma once
-// Threads started once and kept for the life of the process, for ParallelFor. Starting a thread
-// costs little on Linux but under Wine about as much as formatting a thousand records (the
-// system clears a megabyte of its stack), and a save starts a round of work every few thousand.
+// Threads started once and kept for the life of the process, for ParallelFor: a save starts a
+// round of work every few thousand records, and threads started for each round would spend a
+// good part of it on their own start (each gets a fresh stack from the system).
 #include <cstddef>
 #include <functional>
 

@@ -1,12 +1,11 @@
-// Torvane.exe from its start to a painted main window showing the sample catalogue
-// (bench/sample_catalogue.h) as a plain data file, beside a minimal program of ours that opens
-// one window (this program, started again with --minimal-window), both measured here in the same
-// run under Wine. Goal: Torvane's time exceeds the minimal program's by at most the record
-// list's load of that file plus 300 ms. Torvane marks its steps (app/startup_trace_win.h) on the
-// system's performance counter, so the time is taken apart as it went in that very run: process
-// start, settings, windows, load, folder tree and company list, item list, first paint.
-// The sample file is in no order the program keeps; a start with the same file saved by the
-// program, in its order, is measured too and printed for information.
+// Torvane.exe from its start to a painted main window showing a catalogue the program saved (the
+// first records of bench/sample_catalogue.h, loaded and saved again in the program's Japanese
+// order), beside a minimal program of ours that opens one bare window (this program, started
+// again with --minimal-window), both measured here in the same run under Wine. Goals: with
+// 10,000 records Torvane's time exceeds the bare window's by at most 300 ms, with 100,000 by at
+// most 2 s. Torvane marks its steps (app/startup_trace_win.h) on the system's performance
+// counter, so the time is taken apart as it went in that very run: process start, settings,
+// windows, load, folder tree and company list, item list, first paint.
 // Prints the figures (median of several runs).
 #include <windows.h>
 
@@ -26,8 +25,16 @@
 namespace torvane {
 namespace {
 
-constexpr int kRuns = 5;
-constexpr double kAllowanceMs = 300;
+// Odd, for a middle run. Each start of Torvane is paired with a start of the bare window right
+// after it, and the goal is judged on the median of the pairs' differences: on a shared machine
+// the two medians taken apart can come from moments of different load.
+constexpr int kRuns = 7;
+// Records in the catalogue, and how much later than the bare window its painted window may come.
+struct Case {
+    int records;
+    double allowanceMs;
+};
+constexpr Case kCases[] = {{10000, 300}, {100000, 2000}};
 constexpr wchar_t kMinimalClass[] = L"TorvaneMinimalWindow";
 
 double NowMs() {
@@ -149,9 +156,9 @@ struct Runs {
     std::vector<std::vector<double>> parts = std::vector<std::vector<double>>(kStepCount + 1);  // last: first paint
 };
 
-// kRuns starts of the Torvane.exe in folder on its data.csv, each taken apart by its marks, and
-// as many of the minimal program when withMinimal.
-Runs Measure(const std::string& folder, bool withMinimal) {
+// kRuns starts of the Torvane.exe in folder on its data.csv, each taken apart by its marks, each
+// followed by a start of the minimal program.
+Runs Measure(const std::string& folder) {
     const std::string program = folder + "Torvane.exe";
     const std::string ini = folder + "Torvane.ini";
     const std::string trace = folder + "trace.txt";
@@ -179,7 +186,6 @@ Runs Measure(const std::string& folder, bool withMinimal) {
             before = at;
         }
         runs.parts[kStepCount].push_back(started + total - before);
-        if (!withMinimal) continue;
         char self[MAX_PATH];
         GetModuleFileNameA(nullptr, self, MAX_PATH);
         const std::string selfPath(self);
@@ -191,6 +197,22 @@ Runs Measure(const std::string& folder, bool withMinimal) {
     return runs;
 }
 
+// The first records of the sample catalogue as the program saves them: in its Japanese order.
+bool WriteSavedCatalogue(const std::string& path, int records, IFileOps& fileOps) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    for (int i = 0; i < records; ++i) {
+        const std::string line = FormatLine(bench::MakeRecord(i)) + "\r\n";
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    if (std::fclose(out) != 0) return false;
+    SilentPrompts prompts;
+    win::LocaleCollator collator;
+    TPassList list(prompts, collator, fileOps);
+    list.Encrypted = false;
+    return list.LoadFromFile(path) == LoadResult::Loaded && list.Count() == records && list.SaveToFile(path);
+}
+
 int Main() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
@@ -198,8 +220,6 @@ int Main() {
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string program = folder + "Torvane.exe";
     const std::string data = folder + "data.csv";
-    const std::string ini = folder + "Torvane.ini";
-    const std::string trace = folder + "trace.txt";
     // The program and the libraries it loads from its own folder.
     for (const char* name : {"Torvane.exe", "libgcrypt-20.dll", "libgpg-error-0.dll"}) {
         if (!CopyFileA((ExeFolder() + name).c_str(), (folder + name).c_str(), FALSE)) {
@@ -208,47 +228,36 @@ int Main() {
         }
     }
     win::WinFileOps fileOps;
-    if (bench::WriteSampleFiles(data, folder + "data.tvd", fileOps) <= 0) return 1;
-
     static const char* const kLabels[] = {"process start", "settings", "windows (panels, tray, mini window)",
                                           "load", "folder tree and company list", "item list"};
-    const Runs runs = Measure(folder, true);
-    if (!runs.ok) {
-        std::printf("a program did not show its window\n");
-        return 1;
+    for (const Case& c : kCases) {
+        if (!WriteSavedCatalogue(data, c.records, fileOps)) {
+            std::printf("the catalogue of %d records could not be made\n", c.records);
+            return 1;
+        }
+        const Runs runs = Measure(folder);
+        if (!runs.ok) {
+            std::printf("a program did not show its window\n");
+            return 1;
+        }
+        const double total = Median(runs.torvane);
+        const double bare = Median(runs.minimal);
+        std::vector<double> later;
+        for (size_t i = 0; i < runs.torvane.size(); ++i) later.push_back(runs.torvane[i] - runs.minimal[i]);
+        const double difference = Median(later);
+        const bool met = difference <= c.allowanceMs;
+        std::printf("start to painted main window, %6d records in a file the program saved: Torvane.exe %.0f ms, "
+                    "bare window %.0f ms (medians of %d runs), %.0f ms later (median of the pairs), "
+                    "goal <= %.0f ms: %s\n",
+                    c.records, total, bare, kRuns, difference, c.allowanceMs, met ? "met" : "NOT MET");
+        std::printf("  where it goes:");
+        for (size_t k = 0; k < kStepCount; ++k) {
+            std::printf("%s %s %.0f ms", k ? "," : "", kLabels[k], Median(runs.parts[k]));
+        }
+        std::printf(", first paint %.0f ms\n", Median(runs.parts[kStepCount]));
     }
-    const double total = Median(runs.torvane);
-    const double start = Median(runs.minimal);
-    const double load = Median(runs.parts[3]);
-    std::printf("Start to painted main window, %d records (median of %d runs)\n", bench::kRecords, kRuns);
-    std::printf("Torvane.exe %.0f ms, minimal window program %.0f ms: %.0f ms more\n", total, start, total - start);
-    std::printf("where it goes:");
-    for (size_t k = 0; k < kStepCount; ++k) {
-        std::printf("%s %s %.0f ms", k ? "," : "", kLabels[k], Median(runs.parts[k]));
-    }
-    std::printf(", first paint %.0f ms\n", Median(runs.parts[kStepCount]));
-    const double limit = load + kAllowanceMs;
-    std::printf("difference %.0f ms, goal <= load + %.0f ms = %.0f ms: %s\n", total - start, kAllowanceMs, limit,
-                total - start <= limit ? "met" : "NOT MET");
-
-    // The sample file is in no order the program keeps, so each start above sorts it. A file the
-    // program saved is in its Japanese order already, and a start only checks that.
-    SilentPrompts prompts;
-    win::LocaleCollator collator;
-    TPassList list(prompts, collator, fileOps);
-    list.Encrypted = false;
-    if (list.LoadFromFile(data) != LoadResult::Loaded || !list.SaveToFile(data)) return 1;
-    const Runs saved = Measure(folder, false);
-    if (!saved.ok) {
-        std::printf("Torvane did not show its window\n");
-        return 1;
-    }
-    std::printf("the same file as the program saves it (in Japanese order), for information: Torvane.exe %.0f ms, "
-                "load %.0f ms\n",
-                Median(saved.torvane), Median(saved.parts[3]));
-
-    for (const std::string& file :
-         {program, data, folder + "data.tvd", ini, trace, folder + "libgcrypt-20.dll", folder + "libgpg-error-0.dll"}) {
+    for (const std::string& file : {program, data, folder + "Torvane.ini", folder + "trace.txt",
+                                    folder + "libgcrypt-20.dll", folder + "libgpg-error-0.dll"}) {
         DeleteFileA(file.c_str());
     }
     RemoveDirectoryA(folder.c_str());
