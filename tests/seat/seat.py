@@ -188,9 +188,22 @@ class Torvane:
         with open(self.data, "wb") as f:
             f.write("".join(line + "\r\n" for line in lines).encode("cp932"))
 
+    def launch(self):
+        """Starts the program. Wine's server may let go of a run's single-instance mutex a moment
+        after that run's process is gone; a start that still finds it ends at once, as a second
+        instance does, and is made again."""
+        for _ in range(5):
+            self.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=self.folder, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            try:
+                if self.process.wait(timeout=5) != 0:
+                    return self
+            except subprocess.TimeoutExpired:
+                return self
+        raise AssertionError("Torvane ended at every start, as a second instance")
+
     def start(self):
-        self.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=self.folder, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.launch()
         wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
         return self
 

@@ -1,6 +1,5 @@
 """Records added and edited from the keyboard, saved and read back; a protected file's first
 save; and input the data file cannot hold, refused where it is typed."""
-import subprocess
 import unittest
 
 from seat import MAIN, SeatTest, Torvane, click, keys, rect, record_line, type_text, wait_until, winctl
@@ -90,8 +89,7 @@ class RecordTest(SeatTest):
         self.assertEqual(0, torvane.ended())
 
         # The next start asks before its main window shows.
-        torvane.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=torvane.folder, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL)
+        torvane.launch()
         self.press_ok("警告")
         self.type_password("パスワードを入力してください", "s3cret")
         wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)

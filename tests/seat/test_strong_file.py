@@ -1,7 +1,6 @@
 """The records saved as a strong file (.tvdx) through the menu, the new password typed twice,
 and opened again at the next start with the password typed into its prompt."""
 import os
-import subprocess
 import unittest
 
 from seat import MAIN, SeatTest, Torvane, keys, rect, record_line, type_text, wait_until, windows_path, winctl
@@ -55,8 +54,7 @@ class StrongFileTest(SeatTest):
 
         # The next start opens the strong file and asks for its password before its window shows;
         # it takes the password without a word and lists the records again.
-        torvane.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=torvane.folder, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL)
+        torvane.launch()
         answer_password(confirm=False)
         wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
         wait_until("the records listed again", lambda: rows() == len(TITLES))
