@@ -45,7 +45,11 @@ void TMainForm::CreateActions() {
     a.Add(kCmdExitAction, L"終了(&X)", L"アプリケーションを終了", 0, [this] { ExitBtnClick(); });
     a.Add(kCmdHelpAction, L"目次(&C)", L"ヘルプを開く", 8, [this] { HelpActionExecute(); });
     a.Add(kCmdDispProp, L"編集パネル表示", L"", 9).SetEnabled(false);
-    a.Add(kCmdStatusAction, L"ステータスバー(&S)", L"", -1, [this] { StatusActionExecute(); });
+    a.Add(kCmdStatusAction, L"ステータスバー(&S)", L"", -1, [this] {
+        statusBar_.SetVisible(!statusBar_.Visible());
+        Layout();
+        actions_[kCmdStatusAction].SetChecked(statusBar_.Visible());
+    });
     a.Add(kCmdSetupAction, L"オプション設定", L"", -1, [this] { commands_.N_SetupClick(); });
     a.Add(kCmdDispMiniWin, L"Miniウィンドウ表示", L"", 17, [this] { DispMiniWinExecute(); });
 

@@ -44,11 +44,11 @@ CataloguePlace MainCatalogueView::Place() const {
 }
 
 void MainCatalogueView::ShowFile() {
-    form_.ShowFileName();
+    form_.statusBar_.ShowFile(form_.files_.CurrentFile());
 }
 
 void MainCatalogueView::ShowStatus(const std::string& text) {
-    form_.ShowStatusMessage(text);
+    form_.statusBar_.ShowMessage(text);
 }
 
 // A load or a save: the wait cursor shows and the tree and the item list are not drawn half

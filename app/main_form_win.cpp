@@ -9,8 +9,6 @@
 #include "editor/prop_form_win.h"
 #include "res/resource.h"
 #include "settings/file_name.h"
-#include "store/sjis.h"
-#include "store/strong_file.h"
 #include "win/exceptions_win.h"
 #include "win/text.h"
 
@@ -166,7 +164,8 @@ void TMainForm::FormCreate() {
 
     files_.Start(params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen);
     passList_ = &files_.Catalogue()->List();
-    ApplyStatusBarVisible(params_.StatusBar);
+    statusBar_.SetVisible(params_.StatusBar);
+    Layout();
 
     trayIcon_ = std::make_unique<TTrayIcon>();
     trayIcon_->SetIcon(params_.StartFor ? kSleepIcon : kActiveIcon, kApplicationTitle);
@@ -178,7 +177,7 @@ void TMainForm::FormCreate() {
     ShowPage(0);
     PlaceBottomRight();
     actions_[kCmdDispProp].SetChecked(panel_.Visible());
-    actions_[kCmdStatusAction].SetChecked(StatusBarVisible());
+    actions_[kCmdStatusAction].SetChecked(statusBar_.Visible());
     StartupMark("windows");
 
     files_.LoadDataFile();
@@ -265,32 +264,6 @@ void TMainForm::DispMiniWinExecute() {
     if (const HWND mini = mini_.Window()) ShowWindow(mini, action.Checked() ? SW_SHOW : SW_HIDE);
 }
 
-void TMainForm::StatusActionExecute() {
-    ApplyStatusBarVisible(!StatusBarVisible());
-    actions_[kCmdStatusAction].SetChecked(StatusBarVisible());
-}
-
-// The kind of file in front of its name: whether the records on the disk are protected, and
-// how strongly, is what a user asks before sending the file anywhere.
-void TMainForm::ShowFileName() {
-    const std::string file = files_.CurrentFile();
-    const wchar_t* kind = IsStrongFileName(file)      ? L"[強力暗号化] "
-                          : IsProtectedFileName(file) ? L"[暗号化] "
-                                                      : L"[暗号化なし] ";
-    const std::wstring text = kind + win::ToWide(file);
-    SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void TMainForm::ShowStatusMessage(const std::string& text) {
-    SendMessageW(controls_.StatusBar1, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(win::ToWide(text).c_str()));
-}
-
-// The file name takes the left half, messages the right.
-void TMainForm::LayoutStatusBar(int width) {
-    int parts[] = {width / 2, -1};
-    SendMessageW(controls_.StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
-}
-
 void TMainForm::SetModified() {
     if (TCatalogue* catalogue = files_.Catalogue()) catalogue->MarkChanged();
 }
@@ -299,7 +272,7 @@ void TMainForm::SetModified() {
 // catalogue saves what is unsaved (see TCloseSequence).
 void TMainForm::RecordState() {
     params_.PropView = panel_.Visible();
-    params_.StatusBar = StatusBarVisible();
+    params_.StatusBar = statusBar_.Visible();
     if (files_.Catalogue()) params_.LastOpen = files_.CurrentFile();
     params_.LastNode = folders_.SelectedNodePath();
     folders_.EndDrag();
@@ -320,16 +293,6 @@ void TMainForm::ReleaseOwned() {
 bool TMainForm::IgnoredWhileBusy(int command) const {
     if (command == kCmdExitAction || command == kCmdTrayExit || !Busy()) return false;
     return actions_.Find(command) != nullptr || (command >= kCmdMacroFirst && command <= kCmdMacroLast);
-}
-
-// The bar's own state: while the window is hidden (at start) IsWindowVisible would say no.
-bool TMainForm::StatusBarVisible() const {
-    return (GetWindowLongPtrW(controls_.StatusBar1, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void TMainForm::ApplyStatusBarVisible(bool visible) {
-    ShowWindow(controls_.StatusBar1, visible ? SW_SHOW : SW_HIDE);
-    Layout();
 }
 
 void TMainForm::PlaceBottomRight() {

@@ -22,6 +22,7 @@
 #include "app/file_commands_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
+#include "app/main_status_bar_win.h"
 #include "app/mini_tool_link_win.h"
 #include "app/panel_link_win.h"
 #include "app/record_commands_win.h"
@@ -117,12 +118,8 @@ public:
     void HideBtnClick();
     void ShowMenuClick();
     void ExitBtnClick();
-    void StatusActionExecute();
     // Flips DispMiniWin's check mark; the mini tool window shows exactly while it is set.
     void DispMiniWinExecute();
-    void ShowFileName();
-    // A word for the user in the status bar, beside the file name, until the next one.
-    void ShowStatusMessage(const std::string& text);
     void SetModified();
 
 
@@ -160,7 +157,7 @@ public:
     const MainMenus& Menus() const { return menus_; }
     const win::MenuBar& MenuBar() const { return menuBar_; }
     AppWindow& Application() { return app_; }
-    bool StatusBarVisible() const;
+    MainStatusBar& StatusBar() { return statusBar_; }
     bool IsDestroying() const { return close_.Destroying(); }
     // The property panel and its dock site.
     PanelLink& Panel() { return panel_; }
@@ -210,8 +207,6 @@ private:
     // Commands (menus, buttons) that a running load, save or prompt keeps out.
     bool IgnoredWhileBusy(int command) const;
 
-    void ApplyStatusBarVisible(bool visible);
-    void LayoutStatusBar(int width);
     // Shows the window again after a macro run without taking the foreground from the window
     // typed into, and below it.
     void ShowBehind(HWND front);
@@ -247,6 +242,7 @@ private:
     win::MenuBar menuBar_;
     win::Splitter splitter_;
     MainControls controls_;
+    MainStatusBar statusBar_;
     MainMenus menus_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 

@@ -64,6 +64,7 @@ bool TMainForm::CreateControls() {
     CreateItemList();
     controls_.StatusBar1 = CreateControl(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, Handle(),
                                          kIdStatusBar, font_.Handle());
+    statusBar_.Attach(controls_.StatusBar1);
     folders_.Attach(controls_.TreeView1);
     records_.Attach(controls_.PageControl1, controls_.ListView1, controls_.CompanyList);
     const MainControls& c = controls_;
@@ -158,7 +159,7 @@ void TMainForm::Layout() {
     const int top = HeightOf(controls_.CoolBar1);
     int bottom = client.bottom;
     // Also while hidden: a message written meanwhile needs its part.
-    LayoutStatusBar(width);
+    statusBar_.LayoutParts(width);
     if (HasVisibleStyle(controls_.StatusBar1)) {
         SendMessageW(controls_.StatusBar1, WM_SIZE, 0, 0);
         bottom -= HeightOf(controls_.StatusBar1);

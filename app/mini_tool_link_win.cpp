@@ -30,7 +30,7 @@ bool MiniToolLink::Make() {
     host.typingTarget = [this] { return form_.typingTarget_.Target(form_.app_.Handle()); };
     host.noteForeground = [this] { form_.typingTarget_.NoteForeground(); };
     host.showMainBehind = [this](HWND front) { form_.ShowBehind(front); };
-    host.showStatus = [this](const std::string& text) { form_.ShowStatusMessage(text); };
+    host.showStatus = [this](const std::string& text) { form_.statusBar_.ShowMessage(text); };
     host.keyDelay = [this] { return static_cast<int>(form_.params_.KeyDelay); };
     host.keyPause = [this] { return static_cast<int>(form_.params_.KeyPause); };
     host.addEnter = [this] { return form_.params_.AddEnter; };

@@ -138,7 +138,7 @@ void RecordCommands::SendToClick() {
 }
 
 void RecordCommands::ReportMacroRun(SendOutcome outcome) {
-    form_.ShowStatusMessage(SendOutcomeText(outcome));
+    form_.statusBar_.ShowMessage(SendOutcomeText(outcome));
     if (outcome != SendOutcome::Typed) MessageBeep(MB_ICONWARNING);
 }
 

@@ -377,11 +377,11 @@ TEST_F(MainFormTest, TrayRightClickOpensTheTrayMenuAndMenusOpenFromTheMenuBar) {
 
 TEST_F(MainFormTest, StatusActionTogglesTheStatusBarAndItIsRecordedAtClose) {
     Start();
-    EXPECT_TRUE(form_->StatusBarVisible());
+    EXPECT_TRUE(form_->StatusBar().Visible());
     EXPECT_TRUE(form_->Actions()[kCmdStatusAction].Checked());
     const RECT listBefore = WindowRect(C().ListView1);
     SendMessageW(Main(), WM_COMMAND, kCmdStatusAction, 0);
-    EXPECT_FALSE(form_->StatusBarVisible());
+    EXPECT_FALSE(form_->StatusBar().Visible());
     EXPECT_FALSE(form_->Actions()[kCmdStatusAction].Checked());
     EXPECT_GT(WindowRect(C().ListView1).bottom, listBefore.bottom);
     CloseAndEndRun();

@@ -88,9 +88,9 @@ TEST_F(MainKeyboardTest, MenuBarWorksAsAWindowsMenuBar) {
     StartInFront();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool before = form_->StatusBarVisible();
+        const bool before = form_->StatusBar().Visible();
         Type(c.keys);
-        EXPECT_EQ(c.statusBarToggled, form_->StatusBarVisible() != before);
+        EXPECT_EQ(c.statusBarToggled, form_->StatusBar().Visible() != before);
         EXPECT_EQ(c.titleLeftSelected, SelectedTitle());
         if (SelectedTitle() >= 0) Type({{VK_ESCAPE}});
         // Nothing went elsewhere: the tree still has the keyboard.
@@ -127,9 +127,9 @@ TEST_F(MainKeyboardTest, MenuKeysWorkWhereverTheFocusIs) {
         SCOPED_TRACE(c.where);
         SetFocus(c.focus);
         const std::wstring memo = wintest::TextOf(panel->Controls().Memo);
-        const bool before = form_->StatusBarVisible();
+        const bool before = form_->StatusBar().Visible();
         Type(c.keys);
-        EXPECT_NE(before, form_->StatusBarVisible());
+        EXPECT_NE(before, form_->StatusBar().Visible());
         EXPECT_EQ(memo, wintest::TextOf(panel->Controls().Memo));
         EXPECT_EQ(-1, SelectedTitle());
     }
@@ -138,9 +138,9 @@ TEST_F(MainKeyboardTest, MenuKeysWorkWhereverTheFocusIs) {
     ASSERT_NE(mini, nullptr);
     SetForegroundWindow(mini->Handle());
     SetFocus(GetWindow(mini->Handle(), GW_CHILD));
-    const bool before = form_->StatusBarVisible();
+    const bool before = form_->StatusBar().Visible();
     Type({{VK_MENU, 'V'}, {'S'}});
-    EXPECT_NE(before, form_->StatusBarVisible());
+    EXPECT_NE(before, form_->StatusBar().Visible());
 }
 
 TEST_F(MainKeyboardTest, TabMovesBetweenTheTreeOrCompanyListTheItemListAndWhatIsDocked) {
