@@ -19,6 +19,7 @@
 #include "app/busy_scope_win.h"
 #include "app/category_tree_win.h"
 #include "app/company_list_win.h"
+#include "app/display_scale.h"
 #include "app/item_list_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
@@ -254,6 +255,11 @@ private:
     void LayoutPages(const RECT& pageRect);
     void ShowPage(int index);
     void MoveSplitter(int x);
+    // The display's resolution: at creation, and again when the window moves to a display of
+    // another (WM_DPICHANGED, with the rectangle Windows suggests).
+    void AdoptDpi(int dpi);
+    void DpiChanged(int dpi, LPARAM suggestedRect);
+    void SizeCoolBarBands();
 
     // main_actions_win.cpp
     void CreateActions();
@@ -396,6 +402,7 @@ private:
     std::string openDialogDir_;
     std::string saveDialogDir_;
 
+    DisplayScale scale_;  // the layout's, by the window's display
     int pageWidth_ = kPageControlWidth;
     int dockPanelHeight_ = 1;  // one pixel while nothing is docked
     // The property panel's visibility, as PROPVIEW and PropBtn give it.

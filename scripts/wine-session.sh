@@ -4,23 +4,27 @@
 # DISPLAY is set, and a persistent wineserver so each exe starts fast. Everything the
 # session started is stopped afterwards; the command's exit status is returned.
 #
-#   scripts/wine-session.sh [--prefix DIR] [--lang LOCALE] [--use-display] -- command args...
+#   scripts/wine-session.sh [--prefix DIR] [--lang LOCALE] [--dpi N] [--use-display] -- command args...
 #
 # Inside the command, WINEPREFIX, DISPLAY, LANG and WINEDEBUG are set, and `wine` works.
 # The wineserver stopped at the end is the prefix's own, so sessions in other prefixes (the
 # tests' build/wineprefix, `make run`'s build/wineprefix-run) never end each other's programs.
 # LOCALE (default ja_JP.UTF-8) decides Wine's ANSI code page: en_US.UTF-8 gives 1252.
+# --dpi sets the display's resolution the prefix reports (its LogPixels; 96 is 100 %, 144 is
+# 150 %, 192 is 200 %); give each resolution a prefix of its own, as the setting stays.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 prefix="$(cd "$here/.." && pwd)/build/wineprefix"
 use_display=0
 lang=ja_JP.UTF-8
+dpi=""
 while (($#)); do
     case "$1" in
     --prefix) prefix="$2"; shift 2 ;;
     --use-display) use_display=1; shift ;;
     --lang) lang="$2"; shift 2 ;;
+    --dpi) dpi="$2"; shift 2 ;;
     --) shift; break ;;
     *) break ;;
     esac
@@ -79,6 +83,15 @@ EOF
     wineserver -w
     rm -f "$reg"
     touch "$WINEPREFIX/.torvane-ready"
+fi
+
+if [ -n "$dpi" ] && [ "$(cat "$WINEPREFIX/.torvane-dpi" 2>/dev/null)" != "$dpi" ]; then
+    # Wine 8 reads the user's value; the machine's is where older versions and winecfg keep it.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+        /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver -w
+    echo "$dpi" >"$WINEPREFIX/.torvane-dpi"
 fi
 
 wineserver -p >/dev/null 2>&1

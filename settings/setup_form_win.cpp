@@ -5,6 +5,7 @@
 #include "store/pass_list.h"
 #include "tools/value_spin_win.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
@@ -86,8 +87,7 @@ void TSetupForm::CreateSpins() {
 
 void TSetupForm::LayOut() {
     const HWND dialog = Handle();
-    const int dpi = win::ScreenDpi(dialog);
-    auto px = [dpi](int value) { return MulDiv(value, dpi, 96); };
+    const DisplayScale px = win::ScaleOf(dialog);
     win::SetClientSize(dialog, px(kClientWidth), px(kClientHeight));
     for (const Place& place : kPlaces) {
         win::PlaceItem(dialog, place.id, px(place.x), px(place.y), px(place.width), px(place.height));

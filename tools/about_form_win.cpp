@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tools/bevel_label_win.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/text.h"
 #include "win/window.h"
 
@@ -70,8 +71,7 @@ void TAboutForm::CreateComments() {
 
 void TAboutForm::LayOut() {
     const HWND dialog = Handle();
-    const int dpi = win::ScreenDpi(dialog);
-    auto px = [dpi](int value) { return MulDiv(value, dpi, 96); };
+    const DisplayScale px = win::ScaleOf(dialog);
 
     win::SetClientSize(dialog, px(kClientWidth), px(kClientHeight));
     win::PlaceItem(dialog, IDC_ABOUT_PANEL, px(kPanelLeft), px(kPanelTop), px(kPanelWidth), px(kPanelHeight));
