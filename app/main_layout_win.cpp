@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/main_form_win.h"
+#include "editor/prop_form_win.h"
 #include "win/dpi.h"
 #include "win/list_view.h"
 #include "win/panel.h"
@@ -263,6 +264,11 @@ void TMainForm::DpiChanged(int dpi, LPARAM suggestedRect) {
     win::RescaleListColumns(c.CompanyList, oldDpi, dpi);
     SendMessageW(c.MenuBar1, TB_AUTOSIZE, 0, 0);
     SizeCoolBarBands();
+    if (dockPanel_.DockSize > 0) dockPanel_.DockSize = RescaleDpi(dockPanel_.DockSize, oldDpi, dpi);
+    if (propForm_) {
+        propForm_->FollowDpi();
+        if (propForm_->HostDockSite()) dockPanel_.UpdatePanelSize(nullptr);
+    }
     win::ApplySuggestedRect(Handle(), suggestedRect);
     Layout();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);

@@ -47,4 +47,26 @@ SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD e
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+namespace {
+
+void Move(HWND control, const RECT& design, const DisplayScale& scale) {
+    MoveWindow(control, scale(design.left), scale(design.top), scale(design.right) - scale(design.left),
+               scale(design.bottom) - scale(design.top), FALSE);
+}
+
+}  // namespace
+
+HWND FixedPlaces::Place(HWND control, RECT design, const DisplayScale& scale) {
+    if (!control) return control;
+    entries_.push_back(Entry{control, design});
+    Move(control, design, scale);
+    return control;
+}
+
+void FixedPlaces::Apply(const DisplayScale& scale) const {
+    for (const Entry& entry : entries_) {
+        if (IsWindow(entry.control)) Move(entry.control, entry.design, scale);
+    }
+}
+
 }  // namespace torvane::win
