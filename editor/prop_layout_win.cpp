@@ -144,7 +144,11 @@ void TPropForm::LayoutTitleRow() {
     MoveWindow(c_.TitleLabel, left + px(2), px(6), px(60), px(13), TRUE);
     MoveWindow(c_.Title, left + px(62), px(2), px(140), px(kFieldHeight), TRUE);
     MoveWindow(c_.KindLabel, left + px(206), px(6), px(40), px(13), TRUE);
-    MoveWindow(c_.KindList, left + px(246), px(2), std::max(0, px(kClientWidth) - left - px(248)), px(200), TRUE);
+    // Narrower than designed, docked beside a narrow list: the list ends inside the panel.
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int right = std::min<int>(px(kClientWidth), client.right) - px(2);
+    MoveWindow(c_.KindList, left + px(246), px(2), std::max(0, right - left - px(246)), px(200), TRUE);
 }
 
 void TPropForm::CreatePage1() {
@@ -196,7 +200,7 @@ void TPropForm::CreatePage2() {
 void TPropForm::CreatePage3() {
     const HWND page = c_.TabSheet[2];
     const Sheet at{font_.Handle(), scale_, &places_};
-    c_.Label6 = Label(page, L"会社/作者名(%V)：", 8, 14, 100, at);
+    c_.Label6 = Label(page, L"会社/作者名(%V)：", 8, 14, 102, at);  // up to the box
     c_.Company = Combo(page, kIdCompany, 110, 10, 300, at);
     c_.URLOpenBtn = FlatButton(page, L"URL(%W)", kIdURLOpenBtn, 8, 48, 96, at);
     c_.URL = Combo(page, kIdURL, 110, 47, 300, at);

@@ -11,7 +11,8 @@
 # tests' build/wineprefix, `make run`'s build/wineprefix-run) never end each other's programs.
 # LOCALE (default ja_JP.UTF-8) decides Wine's ANSI code page: en_US.UTF-8 gives 1252.
 # --dpi sets the display's resolution the prefix reports (its LogPixels; 96 is 100 %, 144 is
-# 150 %, 192 is 200 %); give each resolution a prefix of its own, as the setting stays.
+# 150 %, 192 is 200 %) and makes the desktop that much larger, as a scaled laptop screen holds
+# the same windows; give each resolution a prefix of its own, as the setting stays.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -44,10 +45,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+desktop_w=1024
+desktop_h=768
+if [ -n "$dpi" ]; then
+    desktop_w=$((1024 * dpi / 96))
+    desktop_h=$((768 * dpi / 96))
+fi
+screen_w=$((desktop_w > 1280 ? desktop_w : 1280))
+screen_h=$((desktop_h > 1024 ? desktop_h : 1024))
+
 if [ "$use_display" = 0 ] || [ -z "${DISPLAY:-}" ]; then
     n=90
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do
@@ -90,6 +100,8 @@ if [ -n "$dpi" ] && [ "$(cat "$WINEPREFIX/.torvane-dpi" 2>/dev/null)" != "$dpi" 
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
         /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${desktop_w}x${desktop_h}" /f \
+        >/dev/null 2>&1
     wineserver -w
     echo "$dpi" >"$WINEPREFIX/.torvane-dpi"
 fi

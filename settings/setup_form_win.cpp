@@ -60,6 +60,7 @@ TSetupForm::TSetupForm(TInitParam& params, PasswordText passwordText)
 
 bool TSetupForm::OnInitDialog() {
     CreateSpins();
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LayOut();
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);

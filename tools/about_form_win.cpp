@@ -34,6 +34,7 @@ TAboutForm::~TAboutForm() {
 
 bool TAboutForm::OnInitDialog() {
     CreateComments();
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LOGFONTW bold{};
     GetObjectW(font_.Handle(), sizeof bold, &bold);

@@ -97,6 +97,7 @@ TPassForm::TPassForm() : Dialog(IDD_PASSFORM) {}
 
 bool TPassForm::OnInitDialog() {
     win::SetWindowTextSjis(Handle(), caption);
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LayOut();
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);

@@ -1,0 +1,254 @@
+// Every window of the program at the display's resolution: no label's or button's text is wider
+// than its control, and no control lies outside its window. These run with the other tests at
+// 96 DPI and again at 144 and 192 (ctest dpi_layout_144, dpi_layout_192, where
+// TORVANE_EXPECT_DPI says which resolution the display must report), leaving pictures of each
+// window for `make screenshots`.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoinput/macro_form_win.h"
+#include "autoinput/mini_tool_win.h"
+#include "editor/prop_form_win.h"
+#include "res/resource.h"
+#include "settings/setup_form_win.h"
+#include "tests/win/main_window_fixture.h"
+#include "tests/win/modal_helper.h"
+#include "tests/win/program_folder.h"
+#include "tests/win/screenshot.h"
+#include "tools/about_dialog_win.h"
+#include "tools/pass_gen_win.h"
+#include "win/dpi.h"
+#include "win/pass_form_win.h"
+#include "win/platform_win.h"
+#include "win/text.h"
+
+namespace torvane {
+namespace {
+
+using wintest::ModalAnswerer;
+using wintest::PumpMessages;
+using wintest::Reply;
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::string Describe(HWND control) {
+    return win::ToSjis(ClassOf(control) + L" \"" + wintest::TextOf(control) + L"\" id " +
+                       std::to_wstring(GetDlgCtrlID(control)));
+}
+
+// The room a control's text needs, drawn with the control's own font; wrapWidth 0: on one line.
+SIZE TextExtent(HWND control, const std::wstring& text, UINT format, int wrapWidth) {
+    HDC dc = GetDC(control);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    RECT rect{0, 0, wrapWidth, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              format | DT_CALCRECT | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return SIZE{rect.right, rect.bottom};
+}
+
+// What a control must have room for beside its text: a check box's box and the gap after it
+// (half a digit's width, as the button draws it), a button's edges; -1 for controls whose text
+// is not checked (images, text shortened with an ellipsis on purpose, classes of ours that draw
+// themselves).
+int TextAllowance(HWND control, const DisplayScale& px) {
+    const std::wstring name = ClassOf(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (_wcsicmp(name.c_str(), L"Static") == 0) {
+        const LONG type = style & SS_TYPEMASK;
+        const bool text =
+            type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+        return text && !(style & SS_ELLIPSISMASK) ? 0 : -1;
+    }
+    if (_wcsicmp(name.c_str(), L"Button") == 0) {
+        switch (style & BS_TYPEMASK) {
+            case BS_PUSHBUTTON:
+            case BS_DEFPUSHBUTTON:
+                return (style & (BS_BITMAP | BS_ICON)) ? -1 : px(4);
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+            case BS_3STATE:
+            case BS_AUTO3STATE:
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON:
+                return px(12) + 1 + TextExtent(control, L"0", 0, 0).cx / 2;
+            case BS_GROUPBOX:
+                return px(8) * 2;  // the caption sits in the frame's top line, inset at both ends
+        }
+    }
+    return -1;
+}
+
+// Each fault as a line: text that does not fit, a control outside its parent's client area.
+std::vector<std::string> LayoutFaults(HWND window) {
+    std::vector<std::string> faults;
+    const DisplayScale px = win::ScaleOf(window);
+    std::function<void(HWND)> walk = [&](HWND parent) {
+        RECT inside{};
+        GetClientRect(parent, &inside);
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child)) continue;
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+            if (rect.left < inside.left || rect.top < inside.top || rect.right > inside.right ||
+                rect.bottom > inside.bottom) {
+                faults.push_back(Describe(child) + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top) +
+                                 "-" + std::to_string(rect.right) + "," + std::to_string(rect.bottom) +
+                                 " lies outside its window's " + std::to_string(inside.right) + "x" +
+                                 std::to_string(inside.bottom));
+            }
+            const int allowance = TextAllowance(child, px);
+            if (allowance >= 0 && !wintest::TextOf(child).empty()) {
+                RECT client{};
+                GetClientRect(child, &client);
+                const std::wstring text = wintest::TextOf(child);
+                const LONG style = GetWindowLongW(child, GWL_STYLE);
+                const bool isStatic = _wcsicmp(ClassOf(child).c_str(), L"Static") == 0;
+                const UINT format = isStatic && (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+                // A label one line high is read on one line; a taller one wraps its words.
+                const SIZE line = TextExtent(child, text, format, 0);
+                const bool wraps = isStatic && (style & SS_TYPEMASK) <= SS_RIGHT && client.bottom >= 2 * line.cy;
+                const SIZE need = wraps ? TextExtent(child, text, format, client.right) : line;
+                if (need.cx + allowance > client.right || need.cy > client.bottom) {
+                    faults.push_back(Describe(child) + " needs " + std::to_string(need.cx + allowance) + "x" +
+                                     std::to_string(need.cy) + ", has " + std::to_string(client.right) + "x" +
+                                     std::to_string(client.bottom));
+                }
+            }
+            walk(child);
+        }
+    };
+    walk(window);
+    return faults;
+}
+
+// Checks the window and saves its picture as dpi_<name>.
+void CheckWindow(HWND window, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const std::string& fault : LayoutFaults(window)) ADD_FAILURE() << name << ": " << fault;
+    wintest::SaveScreenshot(window, ("dpi_" + name).c_str());
+}
+
+// The resolution the session was set up for, when the test runs in one.
+int ExpectedDpi() {
+    const char* value = std::getenv("TORVANE_EXPECT_DPI");
+    return value ? std::atoi(value) : 0;
+}
+
+class DpiLayoutTest : public wintest::MainWindowTest {
+protected:
+    void StartWithPanel() {
+        TPassItem record = wintest::Record("ソフトウェア", "オフィス統合パック", "サンプル商会");
+        record.URL = "http://example.com/";
+        WriteData({record, wintest::Record("ソフトウェア", "ウイルス対策 2026")}, "PROPVIEW=1\r\n");
+        Start();
+        ShowWindow(Main(), SW_SHOW);
+        Select(Node("ソフトウェア"));
+        LVITEMW state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(C().ListView1, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        PumpMessages(50);
+    }
+};
+
+// The manifest makes the program aware of the resolution: an unaware one would be told 96 and
+// drawn stretched by Windows.
+TEST_F(DpiLayoutTest, TheWindowsAreDrawnAtTheDisplaysResolution) {
+    StartWithPanel();
+    const int dpi = win::WindowDpi(Main());
+    if (ExpectedDpi()) {
+        EXPECT_EQ(ExpectedDpi(), dpi);
+    }
+    const DisplayScale px(dpi);
+    RECT window{};
+    GetWindowRect(Main(), &window);
+    EXPECT_EQ(px(TMainForm::kDesignWidth), window.right - window.left);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(C().ListView1, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(-px(win::kFormFontHeight), font.lfHeight);
+    // The images drawn for the resolution, not the small ones blown up.
+    int imageWidth = 0, imageHeight = 0;
+    ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageW(C().ToolBar1, TB_GETIMAGELIST, 0, 0)), &imageWidth,
+                          &imageHeight);
+    EXPECT_EQ(16 * ImagePercentForDpi(dpi) / 100, imageWidth);
+}
+
+TEST_F(DpiLayoutTest, MainWindowAndPanelPages) {
+    StartWithPanel();
+    TPropForm* panel = form_->PropForm();
+    ASSERT_NE(panel, nullptr);
+    for (int page = 0; page < 4; ++page) {
+        panel->ShowPage(page);
+        CheckWindow(Main(), "main_panel_page" + std::to_string(page + 1));
+    }
+    panel->ShowPage(0);
+    ShowPage(1);
+    CheckWindow(Main(), "main_company_page");
+}
+
+TEST_F(DpiLayoutTest, MiniToolWindow) {
+    StartWithPanel();
+    SendMessageW(Main(), WM_COMMAND, kCmdDispMiniWin, 0);
+    TMiniTool* mini = form_->MiniTool();
+    ASSERT_NE(mini, nullptr);
+    SendMessageW(mini->TitleList(), LB_SETCURSEL, 0, 0);
+    SendMessageW(mini->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(mini->TitleList()), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(mini->TitleList()));
+    PumpMessages(50);
+    CheckWindow(mini->Handle(), "mini_tool");
+}
+
+// Each dialog, checked while it shows.
+TEST(DpiDialogTest, EveryDialog) {
+    const auto check = [](const wchar_t* caption, const char* name, int closeId) {
+        return Reply::Press(caption, closeId).Then([name](HWND dialog) { CheckWindow(dialog, name); });
+    };
+    {
+        ModalAnswerer answerer({check(L"パスワードを入力してください", "pass_form", IDCANCEL)});
+        TPassForm form;
+        std::string text;
+        ShowPasswordDialog(form, "パスワードを入力してください", text);
+        EXPECT_TRUE(answerer.Done());
+    }
+    {
+        ModalAnswerer answerer({check(L"Torvane の情報", "about_form", IDOK)});
+        TAboutDialog().ShowAbout(nullptr);
+        EXPECT_TRUE(answerer.Done());
+    }
+    {
+        wintest::ProgramFolder folder;
+        win::WinFileOps fileOps;
+        TInitParam params(fileOps);
+        params.LoadParams(folder.SettingsFile());
+        ModalAnswerer answerer({check(L"オプション設定", "setup_form", IDCANCEL)});
+        ShowSetupForm(nullptr, params, nullptr);
+        EXPECT_TRUE(answerer.Done());
+    }
+    {
+        ModalAnswerer answerer({check(L"パスワード生成", "pass_gen", IDC_PASSGEN_CLOSE)});
+        TPassGen().ShowModal(nullptr);
+        EXPECT_TRUE(answerer.Done());
+    }
+    {
+        ModalAnswerer answerer({check(L"マクロ定義", "macro_form", IDCANCEL)});
+        TMacroForm().ShowModal(nullptr);
+        EXPECT_TRUE(answerer.Done());
+    }
+}
+
+}  // namespace
+}  // namespace torvane
