@@ -2,7 +2,8 @@
 """Draws Torvane's icons and tool-bar images and writes them into res/.
 
 The pictures are drawn from simple shapes so that they can be changed here and rebuilt:
-  res/mainicon.ico   program icon: 16x16 and 32x32, each in 16 and 256 colours
+  res/mainicon.ico   program icon: 16x16 and 32x32, each in 16 and 256 colours; 48x48 and 64x64
+                     in 256 colours
   res/active.ico     tray image while the main window is shown (32x32, 16 colours)
   res/sleep.ico      the same picture dimmed, while the window is hidden
   res/toolbar.bmp    the button images, 16x16 each, side by side, magenta as transparent
@@ -453,9 +454,12 @@ def write_strip_bmp(path, canvases, size=16):
 
 def main():
     small, big = mainicon(16), mainicon(32)
+    # 48 and 64 pixels for scaled displays (the about box's icon at 150 % and 200 %).
+    larger = [mainicon(48), mainicon(64)]
     pal = palette256([small, big])
     write_ico(os.path.join(ROOT, "mainicon.ico"),
-              [(small, 4, VGA16), (big, 4, VGA16), (small, 8, pal), (big, 8, pal)])
+              [(small, 4, VGA16), (big, 4, VGA16), (small, 8, pal), (big, 8, pal)] +
+              [(c, 8, palette256([c])) for c in larger])
     write_ico(os.path.join(ROOT, "active.ico"), [(big, 4, VGA16)])
     write_ico(os.path.join(ROOT, "sleep.ico"), [(dim(big), 4, VGA16)])
     for percent in (100, 150, 200):

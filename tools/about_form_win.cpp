@@ -51,8 +51,13 @@ bool TAboutForm::OnInitDialog() {
     win::SetWindowTextSjis(Item(IDC_ABOUT_VERSION), versionLines);
     win::SetWindowTextSjis(Item(IDC_ABOUT_COPYRIGHT), copyright);
     if (TBevelLabel* label = TBevelLabel::From(Item(IDC_ABOUT_COMMENTS))) label->SetCaption(comments);
+    // The drawing for the display's size (48 and 64 pixels at 150 and 200 %), not the 32-pixel
+    // one stretched. Shared: the system frees it.
+    const int iconSize = win::ScaleOf(Handle())(kIconSize);
     SendMessageW(Item(IDC_ABOUT_ICON), STM_SETICON,
-                 reinterpret_cast<WPARAM>(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")), 0);
+                 reinterpret_cast<WPARAM>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize,
+                                                     iconSize, LR_SHARED)),
+                 0);
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);
     LayOut();
     SetFocus(Item(IDOK));

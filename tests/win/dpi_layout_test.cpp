@@ -165,8 +165,26 @@ protected:
     }
 };
 
-// The manifest makes the program aware of the resolution: an unaware one would be told 96 and
-// drawn stretched by Windows.
+// The manifest embedded in the program declares per-monitor awareness, else Windows tells the
+// program 96 and stretches its windows. Wine 8 reports the process aware with or without it, so
+// the declaration is read back from the resource; a malformed manifest stops the program on
+// Windows, hence the well-formed checks.
+TEST(DpiAwarenessTest, TheManifestDeclaresPerMonitorAwarenessAndTheSystemsItKnows) {
+    const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+    const std::string manifest(bytes, SizeofResource(nullptr, found));
+    for (const char* part : {
+             ">PerMonitorV2, PerMonitor</dpiAwareness>",
+             ">true/pm</dpiAware>",
+             ">true</longPathAware>",
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+             "</assembly>",
+         }) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
 TEST_F(DpiLayoutTest, TheWindowsAreDrawnAtTheDisplaysResolution) {
     StartWithPanel();
     const int dpi = win::WindowDpi(Main());
