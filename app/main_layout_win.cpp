@@ -114,6 +114,10 @@ void TMainForm::SizeCoolBarBands() {
     SendMessageW(controls_.ToolBar1, TB_AUTOSIZE, 0, 0);
     SIZE buttonSize{};
     SendMessageW(controls_.ToolBar1, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&buttonSize));
+    // The buttons may sit a little below the bar's top: the band holds them whole.
+    RECT first{};
+    SendMessageW(controls_.ToolBar1, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    buttonSize.cy = std::max<LONG>(buttonSize.cy, first.bottom);
     const SIZE sizes[] = {menuBar_.IdealSize(), buttonSize};
     for (UINT band = 0; band < 2; ++band) {
         REBARBANDINFOW info{};
@@ -265,9 +269,10 @@ void TMainForm::DpiChanged(int dpi, LPARAM suggestedRect) {
     SendMessageW(c.MenuBar1, TB_AUTOSIZE, 0, 0);
     SizeCoolBarBands();
     if (dockPanel_.DockSize > 0) dockPanel_.DockSize = RescaleDpi(dockPanel_.DockSize, oldDpi, dpi);
-    if (propForm_) {
-        propForm_->FollowDpi();
-        if (propForm_->HostDockSite()) dockPanel_.UpdatePanelSize(nullptr);
+    // Floating, the panel has a display of its own and hears of it itself.
+    if (propForm_ && propForm_->HostDockSite()) {
+        propForm_->FollowDpi(dpi);
+        dockPanel_.UpdatePanelSize(nullptr);
     }
     win::ApplySuggestedRect(Handle(), suggestedRect);
     Layout();

@@ -87,28 +87,39 @@ bool TMiniTool::CreateForm() {
     return true;
 }
 
-void TMiniTool::AdoptDpi() {
-    scale_ = win::ScaleOf(Handle());
+void TMiniTool::AdoptDpi(int dpi) {
+    scale_ = DisplayScale(dpi);
     font_.SetDpi(scale_.Dpi());
     images_.SetDpi(scale_.Dpi());
 }
 
+// The buttons at the scale's size. A tool bar takes a new button size only while it has no
+// buttons, so they are added again, each keeping its state.
 void TMiniTool::SizeButtons() {
+    std::vector<BYTE> states;
+    while (SendMessageW(toolBar_, TB_BUTTONCOUNT, 0, 0) > 0) {
+        TBBUTTON button{};
+        SendMessageW(toolBar_, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&button));
+        states.push_back(button.fsState);
+        SendMessageW(toolBar_, TB_DELETEBUTTON, 0, 0);
+    }
     SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.List()));
     SendMessageW(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(images_.Size(), images_.Size()));
     SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(scale_(kButtonWidth), scale_(kButtonHeight)));
-    for (int index = 0; index < static_cast<int>(std::size(kButtons)); ++index) {
-        if (kButtons[index].id != 0 || kButtons[index].separatorWidth == 0) continue;
-        TBBUTTONINFOW info{};
-        info.cbSize = sizeof info;
-        info.dwMask = TBIF_BYINDEX | TBIF_SIZE;
-        info.cx = static_cast<WORD>(scale_(kButtons[index].separatorWidth));
-        SendMessageW(toolBar_, TB_SETBUTTONINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+    for (size_t index = 0; index < std::size(kButtons); ++index) {
+        const ButtonDesign& design = kButtons[index];
+        TBBUTTON button{};
+        button.idCommand = design.id;
+        button.fsStyle = design.style;
+        button.fsState = index < states.size() ? states[index] : design.enabled ? TBSTATE_ENABLED : 0;
+        // A separator's width is its image number.
+        button.iBitmap = design.id ? design.image : scale_(design.separatorWidth);
+        SendMessageW(toolBar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
     }
 }
 
 void TMiniTool::CreateControls() {
-    AdoptDpi();
+    AdoptDpi(win::WindowDpi(Handle()));
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     toolBar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW,
                                nullptr,
@@ -116,18 +127,7 @@ void TMiniTool::CreateControls() {
                                    CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
                                0, 0, 0, 0, Handle(), nullptr, instance, nullptr);
     SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.List()));
-    SendMessageW(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(images_.Size(), images_.Size()));
-    SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(scale_(kButtonWidth), scale_(kButtonHeight)));
-    for (const ButtonDesign& design : kButtons) {
-        TBBUTTON button{};
-        button.idCommand = design.id;
-        button.fsStyle = design.style;
-        button.fsState = design.enabled ? TBSTATE_ENABLED : 0;
-        // A separator's width is its image number.
-        button.iBitmap = design.id ? design.image : scale_(design.separatorWidth);
-        SendMessageW(toolBar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    }
+    SizeButtons();
     line_ = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 0, 0, Handle(),
                             nullptr, instance, nullptr);
     const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -356,7 +356,7 @@ LRESULT TMiniTool::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             Layout();
             return 0;
         case WM_DPICHANGED:
-            AdoptDpi();
+            AdoptDpi(HIWORD(wParam));
             SizeButtons();
             font_.ApplyTo(Handle());
             win::ApplySuggestedRect(Handle(), lParam);

@@ -109,7 +109,7 @@ protected:
 private:
     void CreateControls();
     // The font, the images and the button sizes for the window's display.
-    void AdoptDpi();
+    void AdoptDpi(int dpi);
     void SizeButtons();
     void Layout();
     void OnCommand(int id, int code);

@@ -702,7 +702,7 @@ LRESULT TPropForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_DPICHANGED:
             // Floating, moved to another display.
-            FollowDpi();
+            FollowDpi(HIWORD(wParam));
             win::ApplySuggestedRect(Handle(), lParam);
             return 0;
         case WM_COMMAND:

@@ -90,8 +90,8 @@ public:
 
     // Creates the panel floating and hidden, owned by owner, and runs FormCreate.
     bool CreatePanel(HWND owner);
-    // Lays the panel out again when its display's resolution is not the one it was laid out for.
-    void FollowDpi();
+    // Lays the panel out again for a display of dpi (when docked, its main window's).
+    void FollowDpi(int dpi);
 
     void SetItem(TPassItem* record);
     // The histories gathered before the panel was made join its drop-down lists, as if it had

@@ -295,9 +295,8 @@ void TPropForm::LayoutMacroPage() {
 
 // The panel's display changed resolution (it moved, or the main window it is docked in did):
 // the font, the images and every place are made again for the new one.
-void TPropForm::FollowDpi() {
-    const int dpi = win::WindowDpi(Handle());
-    if (!Handle() || dpi == scale_.Dpi()) return;
+void TPropForm::FollowDpi(int dpi) {
+    if (!Handle() || dpi <= 0 || dpi == scale_.Dpi()) return;
     macroWidth_ = RescaleDpi(macroWidth_, scale_.Dpi(), dpi);
     scale_ = DisplayScale(dpi);
     font_.SetDpi(dpi);

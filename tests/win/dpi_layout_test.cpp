@@ -42,7 +42,7 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-std::string Describe(HWND control) {
+std::string DescribeControl(HWND control) {
     return win::ToSjis(ClassOf(control) + L" \"" + wintest::TextOf(control) + L"\" id " +
                        std::to_wstring(GetDlgCtrlID(control)));
 }
@@ -92,10 +92,12 @@ int TextAllowance(HWND control, const DisplayScale& px) {
     return -1;
 }
 
-// Each fault as a line: text that does not fit, a control outside its parent's client area.
-std::vector<std::string> LayoutFaults(HWND window) {
+// Each fault as a line: text that does not fit, a control outside its parent's client area, a
+// tool-bar button cut off by its bar.
+// dpi: what the window is laid out for, when not its display's.
+std::vector<std::string> LayoutFaults(HWND window, int dpi = 0) {
     std::vector<std::string> faults;
-    const DisplayScale px = win::ScaleOf(window);
+    const DisplayScale px(dpi ? dpi : win::WindowDpi(window));
     std::function<void(HWND)> walk = [&](HWND parent) {
         RECT inside{};
         GetClientRect(parent, &inside);
@@ -106,10 +108,25 @@ std::vector<std::string> LayoutFaults(HWND window) {
             MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
             if (rect.left < inside.left || rect.top < inside.top || rect.right > inside.right ||
                 rect.bottom > inside.bottom) {
-                faults.push_back(Describe(child) + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top) +
-                                 "-" + std::to_string(rect.right) + "," + std::to_string(rect.bottom) +
-                                 " lies outside its window's " + std::to_string(inside.right) + "x" +
-                                 std::to_string(inside.bottom));
+                faults.push_back(DescribeControl(child) + " at " + std::to_string(rect.left) + "," +
+                                 std::to_string(rect.top) + "-" + std::to_string(rect.right) + "," +
+                                 std::to_string(rect.bottom) + " lies outside its window's " +
+                                 std::to_string(inside.right) + "x" + std::to_string(inside.bottom));
+            }
+            if (ClassOf(child) == TOOLBARCLASSNAMEW) {
+                RECT bar{};
+                GetClientRect(child, &bar);
+                const int count = static_cast<int>(SendMessageW(child, TB_BUTTONCOUNT, 0, 0));
+                for (int i = 0; i < count; ++i) {
+                    RECT button{};
+                    SendMessageW(child, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+                    if (button.right > bar.right || button.bottom > bar.bottom) {
+                        faults.push_back(DescribeControl(child) + ": button " + std::to_string(i) + " at " +
+                                         std::to_string(button.right) + "," + std::to_string(button.bottom) +
+                                         " is cut off at " + std::to_string(bar.right) + "," +
+                                         std::to_string(bar.bottom));
+                    }
+                }
             }
             const int allowance = TextAllowance(child, px);
             if (allowance >= 0 && !wintest::TextOf(child).empty()) {
@@ -124,7 +141,7 @@ std::vector<std::string> LayoutFaults(HWND window) {
                 const bool wraps = isStatic && (style & SS_TYPEMASK) <= SS_RIGHT && client.bottom >= 2 * line.cy;
                 const SIZE need = wraps ? TextExtent(child, text, format, client.right) : line;
                 if (need.cx + allowance > client.right || need.cy > client.bottom) {
-                    faults.push_back(Describe(child) + " needs " + std::to_string(need.cx + allowance) + "x" +
+                    faults.push_back(DescribeControl(child) + " needs " + std::to_string(need.cx + allowance) + "x" +
                                      std::to_string(need.cy) + ", has " + std::to_string(client.right) + "x" +
                                      std::to_string(client.bottom));
                 }
@@ -228,6 +245,67 @@ TEST_F(DpiLayoutTest, MiniToolWindow) {
                  reinterpret_cast<LPARAM>(mini->TitleList()));
     PumpMessages(50);
     CheckWindow(mini->Handle(), "mini_tool");
+}
+
+int FontHeight(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+}
+
+int ImageSize(HWND toolBar) {
+    int width = 0, height = 0;
+    ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETIMAGELIST, 0, 0)), &width, &height);
+    return width;
+}
+
+int Width(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+}
+
+// Dragged onto a display of another resolution (150 % and 200 % scaling), the window takes the
+// place Windows suggests and everything in it is drawn for the new resolution, the widths the user set kept in
+// proportion.
+TEST_F(DpiLayoutTest, MovedToADisplayOfAnotherResolutionEverythingFollows) {
+    StartWithPanel();
+    const int from = win::WindowDpi(Main());
+    const int to = from == 144 ? 192 : 144;  // a window that fits the test's desktop
+    const DisplayScale px(to);
+    ListView_SetColumnWidth(C().ListView1, 1, RescaleDpi(130, kDesignDpi, from));  // as a user dragged it
+    const int column = ListView_GetColumnWidth(C().ListView1, 1);
+    const int pages = Width(C().PageControl1);
+    RECT window{};
+    GetWindowRect(Main(), &window);
+    RECT suggested{window.left, window.top, window.left + RescaleDpi(window.right - window.left, from, to),
+                   window.top + RescaleDpi(window.bottom - window.top, from, to)};
+    SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    PumpMessages(50);
+
+    RECT now{};
+    GetWindowRect(Main(), &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested));
+    for (HWND control : {C().ListView1, C().TreeView1, C().StatusBar1, form_->PropForm()->Controls().Title}) {
+        EXPECT_EQ(-px(win::kFormFontHeight), FontHeight(control)) << DescribeControl(control);
+    }
+    EXPECT_EQ(16 * ImagePercentForDpi(to) / 100, ImageSize(C().ToolBar1));
+    EXPECT_EQ(RescaleDpi(column, from, to), ListView_GetColumnWidth(C().ListView1, 1));
+    EXPECT_EQ(RescaleDpi(pages, from, to), Width(C().PageControl1));
+    EXPECT_EQ(px(140), Width(form_->PropForm()->Controls().Title));
+
+    SendMessageW(Main(), WM_COMMAND, kCmdDispMiniWin, 0);
+    TMiniTool* mini = form_->MiniTool();
+    ASSERT_NE(mini, nullptr);
+    GetWindowRect(mini->Handle(), &window);
+    suggested = RECT{window.left, window.top, window.left + RescaleDpi(window.right - window.left, from, to),
+                     window.top + RescaleDpi(window.bottom - window.top, from, to)};
+    SendMessageW(mini->Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(12 * ImagePercentForDpi(to) / 100, ImageSize(mini->ToolBar1()));
+    EXPECT_EQ(-px(win::kFormFontHeight), FontHeight(mini->TitleList()));
+    for (HWND moved : {Main(), mini->Handle()}) {
+        for (const std::string& fault : LayoutFaults(moved, to)) ADD_FAILURE() << fault;
+    }
 }
 
 // Each dialog, checked while it shows.
