@@ -96,7 +96,7 @@ EOF
 fi
 
 if [ -n "$dpi" ] && [ "$(cat "$WINEPREFIX/.torvane-dpi" 2>/dev/null)" != "$dpi" ]; then
-    # Wine 8 reads the user's value; the machine's is where older versions and winecfg keep it.
+    # Wine 8 takes either value (checked); both are set so that neither disagrees.
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
         /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1

@@ -92,9 +92,12 @@ int TextAllowance(HWND control, const DisplayScale& px) {
     return -1;
 }
 
+std::string Pair(LONG a, LONG b, const char* between = "x") {
+    return std::to_string(a) + between + std::to_string(b);
+}
+
 // Each fault as a line: text that does not fit, a control outside its parent's client area, a
-// tool-bar button cut off by its bar.
-// dpi: what the window is laid out for, when not its display's.
+// tool-bar button cut off by its bar. dpi: what the window is laid out for, when not its display's.
 std::vector<std::string> LayoutFaults(HWND window, int dpi = 0) {
     std::vector<std::string> faults;
     const DisplayScale px(dpi ? dpi : win::WindowDpi(window));
@@ -108,10 +111,9 @@ std::vector<std::string> LayoutFaults(HWND window, int dpi = 0) {
             MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
             if (rect.left < inside.left || rect.top < inside.top || rect.right > inside.right ||
                 rect.bottom > inside.bottom) {
-                faults.push_back(DescribeControl(child) + " at " + std::to_string(rect.left) + "," +
-                                 std::to_string(rect.top) + "-" + std::to_string(rect.right) + "," +
-                                 std::to_string(rect.bottom) + " lies outside its window's " +
-                                 std::to_string(inside.right) + "x" + std::to_string(inside.bottom));
+                faults.push_back(DescribeControl(child) + " at " + Pair(rect.left, rect.top, ",") + "-" +
+                                 Pair(rect.right, rect.bottom, ",") + " lies outside its window's " +
+                                 Pair(inside.right, inside.bottom));
             }
             if (ClassOf(child) == TOOLBARCLASSNAMEW) {
                 RECT bar{};
@@ -121,10 +123,9 @@ std::vector<std::string> LayoutFaults(HWND window, int dpi = 0) {
                     RECT button{};
                     SendMessageW(child, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
                     if (button.right > bar.right || button.bottom > bar.bottom) {
-                        faults.push_back(DescribeControl(child) + ": button " + std::to_string(i) + " at " +
-                                         std::to_string(button.right) + "," + std::to_string(button.bottom) +
-                                         " is cut off at " + std::to_string(bar.right) + "," +
-                                         std::to_string(bar.bottom));
+                        faults.push_back(DescribeControl(child) + ": button " + std::to_string(i) + " ends at " +
+                                         Pair(button.right, button.bottom, ",") + ", past the bar's " +
+                                         Pair(bar.right, bar.bottom));
                     }
                 }
             }
@@ -141,9 +142,8 @@ std::vector<std::string> LayoutFaults(HWND window, int dpi = 0) {
                 const bool wraps = isStatic && (style & SS_TYPEMASK) <= SS_RIGHT && client.bottom >= 2 * line.cy;
                 const SIZE need = wraps ? TextExtent(child, text, format, client.right) : line;
                 if (need.cx + allowance > client.right || need.cy > client.bottom) {
-                    faults.push_back(DescribeControl(child) + " needs " + std::to_string(need.cx + allowance) + "x" +
-                                     std::to_string(need.cy) + ", has " + std::to_string(client.right) + "x" +
-                                     std::to_string(client.bottom));
+                    faults.push_back(DescribeControl(child) + " needs " + Pair(need.cx + allowance, need.cy) +
+                                     ", has " + Pair(client.right, client.bottom));
                 }
             }
             walk(child);
