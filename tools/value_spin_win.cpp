@@ -65,7 +65,9 @@ void TValueSpin::Layout() {
     const DisplayScale px = win::ScaleOf(Handle());
     const int arrows = px(kUpDownWidth);
     if (upDown_) MoveWindow(upDown_, client.right - arrows, 0, arrows, client.bottom, TRUE);
-    if (edit_) MoveWindow(edit_->Handle(), 0, 0, std::max<int>(0, client.right - arrows - px(kGap)), client.bottom, TRUE);
+    if (edit_) {
+        MoveWindow(edit_->Handle(), 0, 0, std::max<int>(0, client.right - arrows - px(kGap)), client.bottom, TRUE);
+    }
 }
 
 // The position the up-down holds; a number typed in range is taken first, as the up-down takes
