@@ -9,6 +9,7 @@
 #include "editor/prop_form_win.h"
 #include "res/resource.h"
 #include "settings/file_name.h"
+#include "win/dpi.h"
 #include "win/exceptions_win.h"
 #include "win/text.h"
 
@@ -101,8 +102,10 @@ bool TMainForm::CreateForm() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     if (!RegisterWindowClass(kClassName, wc)) return false;
     // Owned by the application window, so the main window has no task-bar button of its own.
-    if (!Create(kClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT, kDesignWidth,
-                kDesignHeight, app_.Handle())) {
+    // Made on the main display, whose resolution the system's is.
+    const DisplayScale scale(win::WindowDpi(nullptr));
+    if (!Create(kClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                scale(kDesignWidth), scale(kDesignHeight), app_.Handle())) {
         return false;
     }
     prompts_.SetOwner(Handle());
@@ -301,7 +304,7 @@ void TMainForm::PlaceBottomRight() {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) - width,
-                 GetSystemMetrics(SM_CYSCREEN) - height - kTaskBarAllowance, 0, 0,
+                 GetSystemMetrics(SM_CYSCREEN) - height - scale_(kTaskBarAllowance), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -330,6 +333,9 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             Layout();
+            return 0;
+        case WM_DPICHANGED:
+            DpiChanged(HIWORD(wParam), lParam);
             return 0;
         case WM_SHOWWINDOW:
             // Only ShowWindow's own changes: an owner being minimised or restored says nothing

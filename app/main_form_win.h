@@ -18,8 +18,9 @@
 #include "app/app_window_win.h"
 #include "app/busy_scope_win.h"
 #include "app/close_sequence_win.h"
-#include "app/folder_pane_win.h"
+#include "app/display_scale.h"
 #include "app/file_commands_win.h"
+#include "app/folder_pane_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
 #include "app/main_status_bar_win.h"
@@ -185,6 +186,11 @@ private:
     void LayoutPages(const RECT& pageRect);
     void ShowPage(int index);
     void MoveSplitter(int x);
+    // The display's resolution: at creation, and again when the window moves to a display of
+    // another (WM_DPICHANGED, with the rectangle Windows suggests).
+    void AdoptDpi(int dpi);
+    void DpiChanged(int dpi, LPARAM suggestedRect);
+    void SizeCoolBarBands();
 
     // main_actions_win.cpp
     void CreateActions();
@@ -246,6 +252,7 @@ private:
     MainMenus menus_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 
+    DisplayScale scale_;  // the layout's, by the window's display
     int pageWidth_ = kPageControlWidth;
     bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
     HWND focusedControl_ = nullptr;

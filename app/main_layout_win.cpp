@@ -6,12 +6,16 @@
 #include <algorithm>
 
 #include "app/main_form_win.h"
+#include "editor/prop_form_win.h"
+#include "win/dpi.h"
+#include "win/list_view.h"
 #include "win/panel.h"
 
 namespace torvane {
 
 namespace {
 
+// At 96 DPI, as every size here.
 constexpr int kSplitterWidth = 3;
 constexpr int kMinPaneWidth = 30;  // neither side of the splitter gets narrower
 
@@ -58,6 +62,7 @@ int HeightOf(HWND window) {
 }  // namespace
 
 bool TMainForm::CreateControls() {
+    AdoptDpi(win::WindowDpi(Handle()));
     CreateActions();
     CreateCoolBar();
     CreatePages();
@@ -85,27 +90,41 @@ void TMainForm::CreateCoolBar() {
     SendMessageW(controls_.ToolBar1, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     AddButtons();
 
-    const SIZE menuSize = menuBar_.IdealSize();
-    SIZE buttonSize{};
-    SendMessageW(controls_.ToolBar1, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&buttonSize));
-    struct Band {
+    const struct {
         HWND child;
-        SIZE size;
         UINT style;
-    };
-    const Band bands[] = {{controls_.MenuBar1, menuSize, RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS},
-                          {controls_.ToolBar1, buttonSize, RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | RBBS_BREAK}};
-    for (const Band& band : bands) {
+    } bands[] = {{controls_.MenuBar1, RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS},
+                 {controls_.ToolBar1, RBBS_CHILDEDGE | RBBS_GRIPPERALWAYS | RBBS_BREAK}};
+    for (const auto& band : bands) {
         REBARBANDINFOW info{};
         info.cbSize = sizeof info;
-        info.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE;
+        info.fMask = RBBIM_STYLE | RBBIM_CHILD;
         info.fStyle = band.style;
         info.hwndChild = band.child;
-        info.cxMinChild = 0;
-        info.cyMinChild = static_cast<UINT>(band.size.cy);
-        info.cx = static_cast<UINT>(band.size.cx + 16);
-        info.cxIdeal = static_cast<UINT>(band.size.cx);
         SendMessageW(controls_.CoolBar1, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&info));
+    }
+    SizeCoolBarBands();
+}
+
+// Each band as large as its bar wants, which follows the font and the images.
+void TMainForm::SizeCoolBarBands() {
+    SendMessageW(controls_.ToolBar1, TB_AUTOSIZE, 0, 0);
+    SIZE buttonSize{};
+    SendMessageW(controls_.ToolBar1, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&buttonSize));
+    // The buttons may sit a little below the bar's top: the band holds them whole.
+    RECT first{};
+    SendMessageW(controls_.ToolBar1, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    buttonSize.cy = std::max<LONG>(buttonSize.cy, first.bottom);
+    const SIZE sizes[] = {menuBar_.IdealSize(), buttonSize};
+    for (UINT band = 0; band < 2; ++band) {
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE;
+        info.cxMinChild = 0;
+        info.cyMinChild = static_cast<UINT>(sizes[band].cy);
+        info.cx = static_cast<UINT>(sizes[band].cx + scale_(16));
+        info.cxIdeal = static_cast<UINT>(sizes[band].cx);
+        SendMessageW(controls_.CoolBar1, RB_SETBANDINFOW, band, reinterpret_cast<LPARAM>(&info));
     }
 }
 
@@ -166,13 +185,14 @@ void TMainForm::Layout() {
     }
     const int height = std::max(0, bottom - top);
 
-    pageWidth_ = std::max(0, std::min(pageWidth_, width - kSplitterWidth));
+    const int splitterWidth = scale_(kSplitterWidth);
+    pageWidth_ = std::max(0, std::min(pageWidth_, width - splitterWidth));
     const RECT pageRect{0, top, pageWidth_, top + height};
     MoveWindow(controls_.PageControl1, 0, top, pageWidth_, height, TRUE);
     LayoutPages(pageRect);
-    MoveWindow(controls_.Splitter1, pageWidth_, top, kSplitterWidth, height, TRUE);
+    MoveWindow(controls_.Splitter1, pageWidth_, top, splitterWidth, height, TRUE);
 
-    const int right = pageWidth_ + kSplitterWidth;
+    const int right = pageWidth_ + splitterWidth;
     const int rightWidth = std::max(0, width - right);
     const int dockHeight = std::min(panel_.DockHeight(), height);
     MoveWindow(controls_.ListView1, right, top, rightWidth, height - dockHeight, TRUE);
@@ -203,11 +223,52 @@ void TMainForm::ShowPage(int index) {
 void TMainForm::MoveSplitter(int x) {
     RECT client;
     GetClientRect(Handle(), &client);
-    const int widest = client.right - kSplitterWidth - kMinPaneWidth;
-    const int wanted = std::max(kMinPaneWidth, std::min(x, widest));
+    const int widest = client.right - scale_(kSplitterWidth) - scale_(kMinPaneWidth);
+    const int wanted = std::max(scale_(kMinPaneWidth), std::min(x, widest));
     if (wanted == pageWidth_) return;
     pageWidth_ = wanted;
     Layout();
+}
+
+// Before the controls exist: the font, the images and the pane width they are made with.
+void TMainForm::AdoptDpi(int dpi) {
+    pageWidth_ = RescaleDpi(pageWidth_, scale_.Dpi(), dpi);
+    scale_ = DisplayScale(dpi);
+    font_.SetDpi(dpi);
+    toolImages_.SetDpi(dpi);
+    treeImages_.SetDpi(dpi);
+}
+
+// Everything drawn at the old resolution is made again for the new one; the window takes the
+// place Windows suggests, and the layout follows from its WM_SIZE.
+void TMainForm::DpiChanged(int dpi, LPARAM suggestedRect) {
+    const int oldDpi = scale_.Dpi();
+    if (dpi == oldDpi) {
+        win::ApplySuggestedRect(Handle(), suggestedRect);
+        return;
+    }
+    AdoptDpi(dpi);
+    const MainControls& c = controls_;
+    for (HWND control :
+         {c.CoolBar1, c.MenuBar1, c.PageControl1, c.TreeView1, c.CompanyList, c.ListView1, c.StatusBar1}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+    }
+    // Told again, the controls measure the images anew (they were reloaded into the same lists).
+    for (HWND bar : {c.ToolBar1, c.ToolBar2}) {
+        SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolImages_.List()));
+        SendMessageW(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(toolImages_.Size(), toolImages_.Size()));
+        SendMessageW(bar, TB_AUTOSIZE, 0, 0);
+    }
+    SendMessageW(c.TreeView1, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(treeImages_.List()));
+    SendMessageW(c.ListView1, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(treeImages_.List()));
+    win::RescaleListColumns(c.ListView1, oldDpi, dpi);
+    win::RescaleListColumns(c.CompanyList, oldDpi, dpi);
+    SendMessageW(c.MenuBar1, TB_AUTOSIZE, 0, 0);
+    SizeCoolBarBands();
+    panel_.FollowDpi(oldDpi, dpi);
+    win::ApplySuggestedRect(Handle(), suggestedRect);
+    Layout();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 }  // namespace torvane

@@ -1,5 +1,6 @@
 #include "app/panel_link_win.h"
 
+#include "app/display_scale.h"
 #include "app/main_commands.h"
 #include "app/main_form_win.h"
 
@@ -93,6 +94,14 @@ void PanelLink::SetItem(TPassItem* record) {
 void PanelLink::SetCompanyEditable(bool editable) {
     companyEditable_ = editable;
     if (propForm_) propForm_->SetCompanyEditable(editable);
+}
+
+void PanelLink::FollowDpi(int oldDpi, int dpi) {
+    if (dockPanel_.DockSize > 0) dockPanel_.DockSize = RescaleDpi(dockPanel_.DockSize, oldDpi, dpi);
+    if (propForm_ && propForm_->HostDockSite()) {
+        propForm_->FollowDpi(dpi);
+        dockPanel_.UpdatePanelSize(nullptr);
+    }
 }
 
 }  // namespace torvane

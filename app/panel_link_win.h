@@ -37,6 +37,9 @@ public:
     TDockPanel& DockSite() { return dockPanel_; }
     // One pixel while nothing is docked.
     int DockHeight() const { return dockHeight_; }
+    // The main window moved to a display of another resolution: the dock site's height and a
+    // docked panel follow; floating, the panel has a display of its own and hears of it itself.
+    void FollowDpi(int oldDpi, int dpi);
 
 private:
     TMainForm& form_;

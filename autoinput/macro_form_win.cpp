@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
@@ -20,6 +21,7 @@ constexpr int kClientHeight = 103;
 TMacroForm::TMacroForm() : Dialog(IDD_MACROFORM) {}
 
 bool TMacroForm::OnInitDialog() {
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LayOut();
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);
@@ -30,15 +32,16 @@ bool TMacroForm::OnInitDialog() {
 }
 
 void TMacroForm::LayOut() {
-    win::PlaceDialog(Handle(), kClientWidth, kClientHeight, placed ? &topLeft : nullptr);
     const HWND dialog = Handle();
+    const DisplayScale px = win::ScaleOf(dialog);
+    win::PlaceDialog(dialog, px(kClientWidth), px(kClientHeight), placed ? &topLeft : nullptr);
     // The labels get the room left of the wide action box: "アクション：" needs all of it.
-    win::PlaceItem(dialog, IDC_MACROFORM_NAMELABEL, 5, 14, 77, 14);
-    win::PlaceItem(dialog, IDC_MACROFORM_NAME, 82, 10, 121, 21);
-    win::PlaceItem(dialog, IDC_MACROFORM_MACROLABEL, 5, 42, 77, 14);
-    win::PlaceItem(dialog, IDC_MACROFORM_MACRO, 82, 38, 241, 21);
-    win::PlaceItem(dialog, IDOK, 129, 70, 92, 26);
-    win::PlaceItem(dialog, IDCANCEL, 231, 70, 92, 26);
+    win::PlaceItem(dialog, IDC_MACROFORM_NAMELABEL, px(5), px(14), px(77), px(14));
+    win::PlaceItem(dialog, IDC_MACROFORM_NAME, px(82), px(10), px(121), px(21));
+    win::PlaceItem(dialog, IDC_MACROFORM_MACROLABEL, px(5), px(42), px(77), px(14));
+    win::PlaceItem(dialog, IDC_MACROFORM_MACRO, px(82), px(38), px(241), px(21));
+    win::PlaceItem(dialog, IDOK, px(129), px(70), px(92), px(26));
+    win::PlaceItem(dialog, IDCANCEL, px(231), px(70), px(92), px(26));
 }
 
 void TMacroForm::OnOK() {

@@ -3,12 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "autoinput/comma_list.h"
 #include "autoinput/macro.h"
 #include "autoinput/send_keys_win.h"
 #include "res/resource.h"
 #include "tools/www_link_win.h"
+#include "win/dpi.h"
 #include "win/text.h"
 
 namespace torvane {
@@ -17,6 +19,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TMiniTool";
 constexpr char kMacroValPrefix[] = "マクロ： ";
+// Sizes at 96 DPI.
 constexpr int kBorderWidth = 2;  // between the frame and the controls
 constexpr int kButtonWidth = 19;
 constexpr int kButtonHeight = 18;
@@ -73,37 +76,58 @@ bool TMiniTool::CreateForm() {
                 WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 0, 0, kClientWidth, kClientHeight, nullptr)) {
         return false;
     }
-    win::SetClientSize(Handle(), kClientWidth, kClientHeight);
+    win::SetClientSize(Handle(), scale_(kClientWidth), scale_(kClientHeight));
     // FormCreate: the bottom-right corner, DispMain down exactly while the main window shows.
     RECT rect{};
     GetWindowRect(Handle(), &rect);
     SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left),
-                 GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top) - kTaskBarAllowance, 0, 0,
+                 GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top) - scale_(kTaskBarAllowance), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetMainButton(host_.mainVisible && host_.mainVisible());
     return true;
 }
 
+void TMiniTool::AdoptDpi(int dpi) {
+    scale_ = DisplayScale(dpi);
+    font_.SetDpi(scale_.Dpi());
+    images_.SetDpi(scale_.Dpi());
+}
+
+// The buttons at the scale's size. A tool bar takes a new button size only while it has no
+// buttons, so they are added again, each keeping its state.
+void TMiniTool::SizeButtons() {
+    std::vector<BYTE> states;
+    while (SendMessageW(toolBar_, TB_BUTTONCOUNT, 0, 0) > 0) {
+        TBBUTTON button{};
+        SendMessageW(toolBar_, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&button));
+        states.push_back(button.fsState);
+        SendMessageW(toolBar_, TB_DELETEBUTTON, 0, 0);
+    }
+    SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.List()));
+    SendMessageW(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(images_.Size(), images_.Size()));
+    SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(scale_(kButtonWidth), scale_(kButtonHeight)));
+    for (size_t index = 0; index < std::size(kButtons); ++index) {
+        const ButtonDesign& design = kButtons[index];
+        TBBUTTON button{};
+        button.idCommand = design.id;
+        button.fsStyle = design.style;
+        button.fsState = index < states.size() ? states[index] : design.enabled ? TBSTATE_ENABLED : 0;
+        // A separator's width is its image number.
+        button.iBitmap = design.id ? design.image : scale_(design.separatorWidth);
+        SendMessageW(toolBar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    }
+}
+
 void TMiniTool::CreateControls() {
+    AdoptDpi(win::WindowDpi(Handle()));
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     toolBar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW,
                                nullptr,
                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
                                    CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
-                               0, 0, kClientWidth, kButtonHeight + 4, Handle(), nullptr, instance, nullptr);
+                               0, 0, 0, 0, Handle(), nullptr, instance, nullptr);
     SendMessageW(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.List()));
-    SendMessageW(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(kImageSize, kImageSize));
-    SendMessageW(toolBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(kButtonWidth, kButtonHeight));
-    for (const ButtonDesign& design : kButtons) {
-        TBBUTTON button{};
-        button.idCommand = design.id;
-        button.fsStyle = design.style;
-        button.fsState = design.enabled ? TBSTATE_ENABLED : 0;
-        // A separator's width is its image number.
-        button.iBitmap = design.id ? design.image : design.separatorWidth;
-        SendMessageW(toolBar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
-    }
+    SizeButtons();
     line_ = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 0, 0, Handle(),
                             nullptr, instance, nullptr);
     const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -121,19 +145,22 @@ void TMiniTool::CreateControls() {
 // Inside the window's 2-pixel inner border: the tool bar on top with its line, the label at the
 // bottom, the title list on the left and the macro list on the right between them.
 void TMiniTool::Layout() {
+    const DisplayScale& px = scale_;
     RECT inner{};
     GetClientRect(Handle(), &inner);
-    InflateRect(&inner, -kBorderWidth, -kBorderWidth);
+    InflateRect(&inner, -px(kBorderWidth), -px(kBorderWidth));
     const int width = std::max<int>(inner.right - inner.left, 0);
-    const int barHeight = kButtonHeight + 4;
+    const int barHeight = px(kButtonHeight + 4);
+    const int lineHeight = px(2);
     MoveWindow(toolBar_, inner.left, inner.top, width, barHeight, TRUE);
-    MoveWindow(line_, inner.left, inner.top + barHeight, width, 2, TRUE);
-    const int top = inner.top + barHeight + 2;
-    const int bottom = std::max<int>(inner.bottom - kMacroValHeight, top);
-    const int macroWidth = std::max(std::min(kMacroListWidth, width - kTitleListWidth), 0);
-    MoveWindow(titleList_, inner.left, top, kTitleListWidth, bottom - top, TRUE);
+    MoveWindow(line_, inner.left, inner.top + barHeight, width, lineHeight, TRUE);
+    const int top = inner.top + barHeight + lineHeight;
+    const int bottom = std::max<int>(inner.bottom - px(kMacroValHeight), top);
+    const int titleWidth = px(kTitleListWidth);
+    const int macroWidth = std::max(std::min(px(kMacroListWidth), width - titleWidth), 0);
+    MoveWindow(titleList_, inner.left, top, titleWidth, bottom - top, TRUE);
     MoveWindow(macroList_, inner.right - macroWidth, top, macroWidth, bottom - top, TRUE);
-    MoveWindow(macroVal_, inner.left, bottom, width, kMacroValHeight, TRUE);
+    MoveWindow(macroVal_, inner.left, bottom, width, px(kMacroValHeight), TRUE);
 }
 
 void TMiniTool::ClearItems() {
@@ -326,6 +353,13 @@ LRESULT TMiniTool::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             CreateControls();
             return 0;
         case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_DPICHANGED:
+            AdoptDpi(HIWORD(wParam));
+            SizeButtons();
+            font_.ApplyTo(Handle());
+            win::ApplySuggestedRect(Handle(), lParam);
             Layout();
             return 0;
         case WM_COMMAND:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display_scale.h"
 #include "autoinput/typing_target.h"
 #include "store/pass_item.h"
 #include "win/font.h"
@@ -107,6 +108,9 @@ protected:
 
 private:
     void CreateControls();
+    // The font, the images and the button sizes for the window's display.
+    void AdoptDpi(int dpi);
+    void SizeButtons();
     void Layout();
     void OnCommand(int id, int code);
     void EnableButton(int id, bool enabled);
@@ -116,6 +120,7 @@ private:
     Host host_;
     win::ImageStrip images_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
+    DisplayScale scale_;
     HWND toolBar_ = nullptr;
     HWND line_ = nullptr;
     HWND titleList_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "editor/dock_panel_win.h"
 #include "win/action.h"
+#include "win/dpi.h"
 #include "win/exceptions_win.h"
 
 namespace torvane {
@@ -62,9 +63,9 @@ bool TDockClientForm::CreateForm(HWND owner, const wchar_t* className, const std
     WNDCLASSEXW wc{};
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     if (!RegisterWindowClass(className, wc)) return false;
-    RECT rect{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&rect, kFloatingStyle, FALSE, kFloatingExStyle);
-    undockedSize_ = SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    // The frame as the owner's display draws it: the form starts there.
+    undockedSize_ = win::WindowSizeForClient(clientWidth, clientHeight, kFloatingStyle, kFloatingExStyle, false,
+                                             win::WindowDpi(owner));
     return Create(className, caption.c_str(), kFloatingStyle, kFloatingExStyle, 0, 0, undockedSize_.cx,
                   undockedSize_.cy, owner) != nullptr;
 }

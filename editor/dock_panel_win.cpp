@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/dock_client_form_win.h"
+#include "win/dpi.h"
 #include "win/exceptions_win.h"
 
 namespace torvane {
@@ -59,7 +60,8 @@ void TDockPanel::SetSize(int size) {
 bool TDockPanel::InfluenceContains(POINT screen) const {
     RECT rect;
     GetWindowRect(hwnd_, &rect);
-    InflateRect(&rect, kInfluenceMargin, kInfluenceMargin);
+    const int margin = win::ScaleOf(hwnd_)(kInfluenceMargin);
+    InflateRect(&rect, margin, margin);
     return PtInRect(&rect, screen) != FALSE;
 }
 
@@ -122,32 +124,37 @@ void TDockPanel::Forget(TDockClientForm& form) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), &form), clients_.end());
 }
 
+int TDockPanel::GrabberSize() const {
+    return win::ScaleOf(hwnd_)(kGrabberSize);
+}
+
 RECT TDockPanel::GrabberRect() const {
     RECT client;
     GetClientRect(hwnd_, &client);
     if (Horizontal()) {
-        client.right = std::min<LONG>(client.right, kGrabberSize);
+        client.right = std::min<LONG>(client.right, GrabberSize());
     } else {
-        client.bottom = std::min<LONG>(client.bottom, kGrabberSize);
+        client.bottom = std::min<LONG>(client.bottom, GrabberSize());
     }
     return client;
 }
 
 RECT TDockPanel::CloseBoxRect() const {
     const RECT grabber = GrabberRect();
-    constexpr int kBox = kGrabberSize - 2;
-    if (Horizontal()) return RECT{1, 1, 1 + kBox, 1 + kBox};
-    return RECT{grabber.right - kBox - 1, 1, grabber.right - 1, 1 + kBox};
+    const int box = GrabberSize() - 2;
+    if (Horizontal()) return RECT{1, 1, 1 + box, 1 + box};
+    return RECT{grabber.right - box - 1, 1, grabber.right - 1, 1 + box};
 }
 
 void TDockPanel::LayoutClients() {
     RECT client;
     GetClientRect(hwnd_, &client);
+    const int grabber = GrabberSize();
     for (TDockClientForm* form : clients_) {
         if (Horizontal()) {
-            MoveWindow(form->Handle(), kGrabberSize, 0, std::max(0L, client.right - kGrabberSize), client.bottom, TRUE);
+            MoveWindow(form->Handle(), grabber, 0, std::max(0L, client.right - grabber), client.bottom, TRUE);
         } else {
-            MoveWindow(form->Handle(), 0, kGrabberSize, client.right, std::max(0L, client.bottom - kGrabberSize), TRUE);
+            MoveWindow(form->Handle(), 0, grabber, client.right, std::max(0L, client.bottom - grabber), TRUE);
         }
     }
     InvalidateRect(hwnd_, nullptr, TRUE);

@@ -19,7 +19,7 @@ enum class DockAlign { None, Top, Bottom, Left, Right };
 
 class TDockPanel {
 public:
-    static constexpr int kGrabberSize = 12;
+    static constexpr int kGrabberSize = 12;  // at 96 DPI, as the margin below
     // How far around the panel a drop still lands on it, so an empty (collapsed) site can be hit.
     static constexpr int kInfluenceMargin = 10;
 
@@ -59,6 +59,8 @@ private:
                                          DWORD_PTR refData);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool Horizontal() const { return align_ == DockAlign::Top || align_ == DockAlign::Bottom; }
+    // The grabber strip's width at the panel's display resolution.
+    int GrabberSize() const;
     void SetSize(int size);
     // Places the docked forms beside the grabber.
     void LayoutClients();

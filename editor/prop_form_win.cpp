@@ -173,7 +173,13 @@ TPropForm::TPropForm(PropFormHost host, HIMAGELIST toolImages)
 TPropForm::~TPropForm() = default;
 
 bool TPropForm::CreatePanel(HWND owner) {
-    if (!CreateForm(owner, kClassName, L"プロパティ", kClientWidth, kClientHeight)) return false;
+    const DisplayScale ownerScale = win::ScaleOf(owner);
+    if (!CreateForm(owner, kClassName, L"プロパティ", ownerScale(kClientWidth), ownerScale(kClientHeight))) {
+        return false;
+    }
+    scale_ = win::ScaleOf(Handle());
+    font_.SetDpi(scale_.Dpi());
+    macroWidth_ = scale_(macroWidth_);
     CreateControls();
     FormCreate();
     return true;
@@ -536,7 +542,7 @@ void TPropForm::Splitter2Moved(int left) {
     LayoutMacroPage();
     RECT page;
     GetClientRect(c_.TabSheet[3], &page);
-    const int widths[] = {macroWidth_ + 3, static_cast<int>(page.right) + macroWidth_};
+    const int widths[] = {macroWidth_ + scale_(3), static_cast<int>(page.right) + macroWidth_};
     for (int i = 0; i < 2; ++i) {
         HDITEMW item{};
         item.mask = HDI_WIDTH;
@@ -694,6 +700,11 @@ LRESULT TPropForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Layout();
             break;
+        case WM_DPICHANGED:
+            // Floating, moved to another display.
+            FollowDpi(HIWORD(wParam));
+            win::ApplySuggestedRect(Handle(), lParam);
+            return 0;
         case WM_COMMAND:
             if (OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
             break;

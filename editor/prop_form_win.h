@@ -16,6 +16,7 @@
 #include "editor/memo_text.h"
 #include "editor/prop_item.h"
 #include "store/pass_item.h"
+#include "win/dpi.h"
 #include "win/font.h"
 #include "win/splitter.h"
 
@@ -89,6 +90,8 @@ public:
 
     // Creates the panel floating and hidden, owned by owner, and runs FormCreate.
     bool CreatePanel(HWND owner);
+    // Lays the panel out again for a display of dpi (when docked, its main window's).
+    void FollowDpi(int dpi);
 
     void SetItem(TPassItem* record);
     // The histories gathered before the panel was made join its drop-down lists, as if it had
@@ -145,6 +148,7 @@ private:
     // prop_layout_win.cpp
     void CreateControls();
     void CreateToolBar();
+    void LayoutTitleRow();
     void CreatePage1();
     void CreatePage2();
     void CreatePage3();
@@ -182,6 +186,8 @@ private:
     HIMAGELIST toolImages_;
     PropControls c_;
     win::Font font_{win::kFormFontFace, win::kFormFontHeight};
+    DisplayScale scale_;
+    win::FixedPlaces places_;
     win::Splitter splitter_;
     TPassItem* currentItem_ = nullptr;
     TPassItem blankItem_;

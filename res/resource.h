@@ -14,6 +14,10 @@
 // Mini tool window's button images: 12x12, magenta transparent.
 #define IDB_MINITOOL 12
 
+// Each strip drawn again at 150 % and 200 % for scaled displays: its id plus these.
+#define IDB_OFFSET_150 1000
+#define IDB_OFFSET_200 2000
+
 // About box
 #define IDD_ABOUTFORM 300
 #define IDC_ABOUT_PANEL 301

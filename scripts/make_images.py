@@ -2,12 +2,15 @@
 """Draws Torvane's icons and tool-bar images and writes them into res/.
 
 The pictures are drawn from simple shapes so that they can be changed here and rebuilt:
-  res/mainicon.ico   program icon: 16x16 and 32x32, each in 16 and 256 colours
+  res/mainicon.ico   program icon: 16x16 and 32x32, each in 16 and 256 colours; 48x48 and 64x64
+                     in 256 colours
   res/active.ico     tray image while the main window is shown (32x32, 16 colours)
   res/sleep.ico      the same picture dimmed, while the window is hidden
   res/toolbar.bmp    the button images, 16x16 each, side by side, magenta as transparent
   res/tree.bmp       the tree and item-list images, 16x16 each, magenta as transparent
   res/minitool.bmp   the mini tool window's button images, 12x12 each, magenta as transparent
+  res/*_150.bmp, res/*_200.bmp   the three strips drawn again at 150 % and 200 % (24x24 and 32x32,
+                     18x18 and 24x24), for displays scaled that much
 
 Run: python3 scripts/make_images.py  (no third-party modules needed)
 """
@@ -27,44 +30,67 @@ VGA16 = [
 
 
 class Canvas:
-    def __init__(self, w, h, bg=None):
-        self.w, self.h = w, h
-        self.px = [[bg for _ in range(w)] for _ in range(h)]
+    """Pixels drawn in the coordinates of a w x h picture; with scale (1.5, 2) the picture is
+    drawn that much larger, shapes at their larger size rather than blown-up pixels."""
+
+    def __init__(self, w, h, bg=None, scale=1):
+        self.s = scale
+        self.w, self.h = round(w * scale), round(h * scale)
+        self.px = [[bg for _ in range(self.w)] for _ in range(self.h)]
+
+    def _fill(self, x0, y0, x1, y1, c):
+        """Device pixels [x0, x1) x [y0, y1)."""
+        for y in range(max(y0, 0), min(y1, self.h)):
+            row = self.px[y]
+            for x in range(max(x0, 0), min(x1, self.w)):
+                row[x] = c
 
     def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
+        s = self.s
+        self._fill(round(x * s), round(y * s), round((x + 1) * s), round((y + 1) * s), c)
 
     def rect(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
+        s = self.s
+        self._fill(round(x0 * s), round(y0 * s), round((x1 + 1) * s), round((y1 + 1) * s), c)
 
     def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.set(x, y0, c)
-            self.set(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.set(x0, y, c)
-            self.set(x1, y, c)
+        self.rect(x0, y0, x1, y0, c)
+        self.rect(x0, y1, x1, y1, c)
+        self.rect(x0, y0, x0, y1, c)
+        self.rect(x1, y0, x1, y1, c)
 
     def line(self, x0, y0, x1, y1, c):
         n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+        if self.s == 1:
+            for i in range(n + 1):
+                self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+            return
+        # A pen as wide as one picture pixel, moved in steps of a device pixel.
+        s, steps = self.s, max(1, round(n * self.s))
+        pen = max(1, round(s))
+        for i in range(steps + 1):
+            x = round((x0 + (x1 - x0) * i / steps) * s + (s - pen) / 2)
+            y = round((y0 + (y1 - y0) * i / steps) * s + (s - pen) / 2)
+            self._fill(x, y, x + pen, y + pen, c)
+
+    def _picture_point(self, x, y):
+        """A device pixel's centre in picture coordinates (pixel centres at whole numbers)."""
+        return (x + 0.5) / self.s - 0.5, (y + 0.5) / self.s - 0.5
 
     def disc(self, cx, cy, r, c):
         for y in range(self.h):
             for x in range(self.w):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.set(x, y, c)
+                px, py = self._picture_point(x, y)
+                if (px - cx) ** 2 + (py - cy) ** 2 <= r * r:
+                    self.px[y][x] = c
 
     def ring(self, cx, cy, r, c):
         for y in range(self.h):
             for x in range(self.w):
-                d = math.hypot(x - cx, y - cy)
+                px, py = self._picture_point(x, y)
+                d = math.hypot(px - cx, py - cy)
                 if r - 0.5 <= d < r + 0.5:
-                    self.set(x, y, c)
+                    self.px[y][x] = c
 
     def glyph(self, x0, y0, rows, c):
         for dy, row in enumerate(rows):
@@ -73,10 +99,12 @@ class Canvas:
                     self.set(x0 + dx, y0 + dy, c)
 
     def blit(self, other, x0, y0):
+        """other: drawn at the same scale."""
+        ox, oy = round(x0 * self.s), round(y0 * self.s)
         for y in range(other.h):
             for x in range(other.w):
-                if other.px[y][x] is not None:
-                    self.set(x0 + x, y0 + y, other.px[y][x])
+                if other.px[y][x] is not None and 0 <= ox + x < self.w and 0 <= oy + y < self.h:
+                    self.px[oy + y][ox + x] = other.px[y][x]
 
 
 BLACK, DARK, GREY, LIGHT, WHITE = (0, 0, 0), (128, 128, 128), (160, 160, 160), (192, 192, 192), (255, 255, 255)
@@ -123,11 +151,11 @@ def small_window(c, x0, y0, x1, y1):
     c.rect(x0, y0, x1, y0 + 2, BLUE)
 
 
-def tool_images():
+def tool_images(scale=1):
     imgs = []
 
     def new():
-        c = Canvas(16, 16)
+        c = Canvas(16, 16, scale=scale)
         imgs.append(c)
         return c
 
@@ -218,22 +246,22 @@ def tool_images():
     return imgs
 
 
-def tree_images():
+def tree_images(scale=1):
     imgs = []
-    c = Canvas(16, 16)  # 0 top node: a card box
+    c = Canvas(16, 16, scale=scale)  # 0 top node: a card box
     c.rect(1, 5, 14, 14, ORANGE)
     c.frame(1, 5, 14, 14, BROWN)
     c.rect(3, 2, 12, 6, WHITE)
     c.frame(3, 2, 12, 6, DARK)
     c.line(1, 9, 14, 9, BROWN)
     imgs.append(c)
-    c = Canvas(16, 16)  # 1 folder
+    c = Canvas(16, 16, scale=scale)  # 1 folder
     folder(c)
     imgs.append(c)
-    c = Canvas(16, 16)  # 2 open folder
+    c = Canvas(16, 16, scale=scale)  # 2 open folder
     folder(c, True)
     imgs.append(c)
-    c = Canvas(16, 16)  # 3 due soon: a yellow warning triangle
+    c = Canvas(16, 16, scale=scale)  # 3 due soon: a yellow warning triangle
     for y in range(2, 15):
         half = (y - 2) * 7 // 12
         c.line(7 - half, y, 8 + half, y, YELLOW)
@@ -243,11 +271,11 @@ def tree_images():
     c.rect(7, 6, 8, 10, BLACK)
     c.rect(7, 12, 8, 12, BLACK)
     imgs.append(c)
-    c = Canvas(16, 16)  # 4 expired: a red stop sign
+    c = Canvas(16, 16, scale=scale)  # 4 expired: a red stop sign
     c.disc(7.5, 7.5, 7, RED)
     c.rect(3, 6, 12, 9, WHITE)
     imgs.append(c)
-    c = Canvas(16, 16)  # 5 record
+    c = Canvas(16, 16, scale=scale)  # 5 record
     c.rect(2, 3, 13, 12, WHITE)
     c.frame(2, 3, 13, 12, DARK)
     c.rect(4, 5, 6, 7, SKY)
@@ -258,12 +286,12 @@ def tree_images():
     return imgs
 
 
-def mini_images():
+def mini_images(scale=1):
     """The mini tool window's buttons: the main window's pictures drawn again at 12x12."""
     imgs = []
 
     def new():
-        c = Canvas(12, 12)
+        c = Canvas(12, 12, scale=scale)
         imgs.append(c)
         return c
 
@@ -426,14 +454,20 @@ def write_strip_bmp(path, canvases, size=16):
 
 def main():
     small, big = mainicon(16), mainicon(32)
+    # 48 and 64 pixels for scaled displays (the about box's icon at 150 % and 200 %).
+    larger = [mainicon(48), mainicon(64)]
     pal = palette256([small, big])
     write_ico(os.path.join(ROOT, "mainicon.ico"),
-              [(small, 4, VGA16), (big, 4, VGA16), (small, 8, pal), (big, 8, pal)])
+              [(small, 4, VGA16), (big, 4, VGA16), (small, 8, pal), (big, 8, pal)] +
+              [(c, 8, palette256([c])) for c in larger])
     write_ico(os.path.join(ROOT, "active.ico"), [(big, 4, VGA16)])
     write_ico(os.path.join(ROOT, "sleep.ico"), [(dim(big), 4, VGA16)])
-    write_strip_bmp(os.path.join(ROOT, "toolbar.bmp"), tool_images())
-    write_strip_bmp(os.path.join(ROOT, "tree.bmp"), tree_images())
-    write_strip_bmp(os.path.join(ROOT, "minitool.bmp"), mini_images(), 12)
+    for percent in (100, 150, 200):
+        scale = percent / 100
+        suffix = "" if percent == 100 else "_%d" % percent
+        write_strip_bmp(os.path.join(ROOT, "toolbar%s.bmp" % suffix), tool_images(scale), round(16 * scale))
+        write_strip_bmp(os.path.join(ROOT, "tree%s.bmp" % suffix), tree_images(scale), round(16 * scale))
+        write_strip_bmp(os.path.join(ROOT, "minitool%s.bmp" % suffix), mini_images(scale), round(12 * scale))
 
 
 if __name__ == "__main__":

@@ -2,21 +2,28 @@
 # Saves PNG pictures of the program's windows, as the Windows tests show them under Wine, so
 # anyone can look at the real layout and the Japanese text.
 #
-#   scripts/screenshot.sh [--prefix WINEPREFIX] BUILD_DIR [OUT_DIR] [GTEST_FILTER]
+#   scripts/screenshot.sh [--prefix WINEPREFIX] [--dpi N] BUILD_DIR [OUT_DIR] [GTEST_FILTER]
 #
 # Runs BUILD_DIR/win_tests.exe with TORVANE_SCREENSHOT_DIR set: every test that calls
 # SaveScreenshot(window, name) leaves <name>.bmp, converted here to OUT_DIR/<name>.png
-# (default: build/screenshots).
+# (default: build/screenshots). With --dpi the display has that resolution (give the prefix
+# for it) and the pictures are named <name>_<N>dpi.png.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 session_args=()
-if [ "${1:-}" = "--prefix" ]; then
-    mkdir -p "$2"
-    session_args=(--prefix "$(cd "$2" && pwd)")
+suffix=""
+while [ "${1:-}" = "--prefix" ] || [ "${1:-}" = "--dpi" ]; do
+    if [ "$1" = "--prefix" ]; then
+        mkdir -p "$2"
+        session_args+=(--prefix "$(cd "$2" && pwd)")
+    else
+        session_args+=(--dpi "$2")
+        suffix="_$2dpi"
+    fi
     shift 2
-fi
+done
 build="$(cd "${1:?usage: screenshot.sh [--prefix P] BUILD_DIR [OUT_DIR] [FILTER]}" && pwd)"
 out="${2:-$root/build/screenshots}"
 filter="${3:-*}"
@@ -37,8 +44,8 @@ shopt -s nullglob
 count=0
 for bmp in "$work"/*.bmp; do
     name="$(basename "$bmp" .bmp)"
-    convert "$bmp" "$out/$name.png"
-    echo "$out/$name.png"
+    convert "$bmp" "$out/$name$suffix.png"
+    echo "$out/$name$suffix.png"
     count=$((count + 1))
 done
 [ "$count" -gt 0 ] || { echo "no screenshots were taken" >&2; exit 1; }

@@ -5,6 +5,7 @@
 #include "store/pass_list.h"
 #include "tools/value_spin_win.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
@@ -59,6 +60,7 @@ TSetupForm::TSetupForm(TInitParam& params, PasswordText passwordText)
 
 bool TSetupForm::OnInitDialog() {
     CreateSpins();
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LayOut();
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);
@@ -86,8 +88,7 @@ void TSetupForm::CreateSpins() {
 
 void TSetupForm::LayOut() {
     const HWND dialog = Handle();
-    const int dpi = win::ScreenDpi(dialog);
-    auto px = [dpi](int value) { return MulDiv(value, dpi, 96); };
+    const DisplayScale px = win::ScaleOf(dialog);
     win::SetClientSize(dialog, px(kClientWidth), px(kClientHeight));
     for (const Place& place : kPlaces) {
         win::PlaceItem(dialog, place.id, px(place.x), px(place.y), px(place.width), px(place.height));

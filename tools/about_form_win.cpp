@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tools/bevel_label_win.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/text.h"
 #include "win/window.h"
 
@@ -33,6 +34,7 @@ TAboutForm::~TAboutForm() {
 
 bool TAboutForm::OnInitDialog() {
     CreateComments();
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LOGFONTW bold{};
     GetObjectW(font_.Handle(), sizeof bold, &bold);
@@ -49,8 +51,13 @@ bool TAboutForm::OnInitDialog() {
     win::SetWindowTextSjis(Item(IDC_ABOUT_VERSION), versionLines);
     win::SetWindowTextSjis(Item(IDC_ABOUT_COPYRIGHT), copyright);
     if (TBevelLabel* label = TBevelLabel::From(Item(IDC_ABOUT_COMMENTS))) label->SetCaption(comments);
+    // The drawing for the display's size (48 and 64 pixels at 150 and 200 %), not the 32-pixel
+    // one stretched. Shared: the system frees it.
+    const int iconSize = win::ScaleOf(Handle())(kIconSize);
     SendMessageW(Item(IDC_ABOUT_ICON), STM_SETICON,
-                 reinterpret_cast<WPARAM>(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")), 0);
+                 reinterpret_cast<WPARAM>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize,
+                                                     iconSize, LR_SHARED)),
+                 0);
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);
     LayOut();
     SetFocus(Item(IDOK));
@@ -70,8 +77,7 @@ void TAboutForm::CreateComments() {
 
 void TAboutForm::LayOut() {
     const HWND dialog = Handle();
-    const int dpi = win::ScreenDpi(dialog);
-    auto px = [dpi](int value) { return MulDiv(value, dpi, 96); };
+    const DisplayScale px = win::ScaleOf(dialog);
 
     win::SetClientSize(dialog, px(kClientWidth), px(kClientHeight));
     win::PlaceItem(dialog, IDC_ABOUT_PANEL, px(kPanelLeft), px(kPanelTop), px(kPanelWidth), px(kPanelHeight));

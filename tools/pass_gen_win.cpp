@@ -4,6 +4,7 @@
 #include "tools/bevel_label_win.h"
 #include "tools/pass_gen_rules.h"
 #include "tools/value_spin_win.h"
+#include "win/dpi.h"
 #include "win/message_box.h"
 #include "win/secure_random_win.h"
 #include "win/window.h"
@@ -38,6 +39,7 @@ TPassGen::TPassGen(ISecureRandom* source) : Dialog(IDD_PASSGEN), source_(source 
 }
 
 bool TPassGen::OnInitDialog() {
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     length_ = TValueSpin::From(Item(IDC_PASSGEN_LENGTH));
     passString_ = TBevelLabel::From(Item(IDC_PASSGEN_STRING));
@@ -63,20 +65,21 @@ bool TPassGen::OnInitDialog() {
 }
 
 void TPassGen::LayOut() {
-    win::PlaceDialog(Handle(), kClientWidth, kClientHeight, placed ? &topLeft : nullptr);
     const HWND dialog = Handle();
-    win::PlaceItem(dialog, IDC_PASSGEN_GROUP, 8, 4, 246, 120);
-    win::PlaceItem(dialog, IDC_PASSGEN_UPALPHA, 14, 20, 120, 18);
-    win::PlaceItem(dialog, IDC_PASSGEN_LOWALPHA, 134, 20, 118, 18);
-    win::PlaceItem(dialog, IDC_PASSGEN_DIGIT, 14, 40, 120, 18);
-    win::PlaceItem(dialog, IDC_PASSGEN_SPEC, 134, 40, 118, 18);
-    win::PlaceItem(dialog, IDC_PASSGEN_BEVEL, 16, 64, 230, 2);
-    win::PlaceItem(dialog, IDC_PASSGEN_LABEL1, 18, 77, 40, 14);
-    win::PlaceItem(dialog, IDC_PASSGEN_LENGTH, 60, 73, TValueSpin::kDefaultWidth, 21);
-    win::PlaceItem(dialog, IDC_PASSGEN_GENERATE, 136, 72, 90, 24);
-    win::PlaceItem(dialog, IDC_PASSGEN_STRING, 18, 99, 224, 20);
-    win::PlaceItem(dialog, IDOK, 16, 131, 110, 26);
-    win::PlaceItem(dialog, IDC_PASSGEN_CLOSE, 136, 131, 110, 26);
+    const DisplayScale px = win::ScaleOf(dialog);
+    win::PlaceDialog(dialog, px(kClientWidth), px(kClientHeight), placed ? &topLeft : nullptr);
+    win::PlaceItem(dialog, IDC_PASSGEN_GROUP, px(8), px(4), px(246), px(120));
+    win::PlaceItem(dialog, IDC_PASSGEN_UPALPHA, px(14), px(20), px(120), px(18));
+    win::PlaceItem(dialog, IDC_PASSGEN_LOWALPHA, px(134), px(20), px(118), px(18));
+    win::PlaceItem(dialog, IDC_PASSGEN_DIGIT, px(14), px(40), px(120), px(18));
+    win::PlaceItem(dialog, IDC_PASSGEN_SPEC, px(134), px(40), px(118), px(18));
+    win::PlaceItem(dialog, IDC_PASSGEN_BEVEL, px(16), px(64), px(230), px(2));
+    win::PlaceItem(dialog, IDC_PASSGEN_LABEL1, px(18), px(77), px(40), px(14));
+    win::PlaceItem(dialog, IDC_PASSGEN_LENGTH, px(60), px(73), px(TValueSpin::kDefaultWidth), px(21));
+    win::PlaceItem(dialog, IDC_PASSGEN_GENERATE, px(136), px(72), px(90), px(24));
+    win::PlaceItem(dialog, IDC_PASSGEN_STRING, px(18), px(99), px(224), px(20));
+    win::PlaceItem(dialog, IDOK, px(16), px(131), px(110), px(26));
+    win::PlaceItem(dialog, IDC_PASSGEN_CLOSE, px(136), px(131), px(110), px(26));
 }
 
 unsigned TPassGen::Classes() const {

@@ -7,6 +7,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "win/dpi.h"
+
 namespace torvane {
 
 namespace {
@@ -59,8 +61,13 @@ void TValueSpin::CreateChildren() {
 void TValueSpin::Layout() {
     RECT client;
     GetClientRect(Handle(), &client);
-    if (upDown_) MoveWindow(upDown_, client.right - kUpDownWidth, 0, kUpDownWidth, client.bottom, TRUE);
-    if (edit_) MoveWindow(edit_->Handle(), 0, 0, std::max<int>(0, client.right - kUpDownWidth - kGap), client.bottom, TRUE);
+    // The arrows as wide as the display's scale makes them; the box gets the rest.
+    const DisplayScale px = win::ScaleOf(Handle());
+    const int arrows = px(kUpDownWidth);
+    if (upDown_) MoveWindow(upDown_, client.right - arrows, 0, arrows, client.bottom, TRUE);
+    if (edit_) {
+        MoveWindow(edit_->Handle(), 0, 0, std::max<int>(0, client.right - arrows - px(kGap)), client.bottom, TRUE);
+    }
 }
 
 // The position the up-down holds; a number typed in range is taken first, as the up-down takes

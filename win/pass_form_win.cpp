@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "store/secret.h"
 #include "win/button_glyph.h"
+#include "win/dpi.h"
 #include "win/message_box.h"
 #include "win/text.h"
 #include "win/window.h"
@@ -96,6 +97,7 @@ TPassForm::TPassForm() : Dialog(IDD_PASSFORM) {}
 
 bool TPassForm::OnInitDialog() {
     win::SetWindowTextSjis(Handle(), caption);
+    font_.SetDpi(win::WindowDpi(Handle()));  // the display the dialog opened on
     font_.ApplyTo(Handle());
     LayOut();
     win::SetButtonGlyph(Item(IDOK), win::ButtonGlyph::Ok);
@@ -114,9 +116,8 @@ bool TPassForm::OnInitDialog() {
 // laid out in pixels, scaled only by the screen's resolution.
 void TPassForm::LayOut() {
     const HWND dialog = Handle();
+    const DisplayScale px = win::ScaleOf(dialog);
     HDC screen = GetDC(dialog);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    auto px = [dpi](int value) { return MulDiv(value, dpi, 96); };
 
     const HWND label = Item(IDC_PASSFORM_LABEL);
     SIZE labelSize{0, 0};

@@ -1,5 +1,6 @@
 #include "win/window.h"
 
+#include "win/dpi.h"
 #include "win/exceptions_win.h"
 
 namespace torvane::win {
@@ -68,20 +69,13 @@ LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-int ScreenDpi(HWND hwnd) {
-    HDC screen = GetDC(hwnd);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(hwnd, screen);
-    return dpi;
-}
-
 void SetClientSize(HWND hwnd, int width, int height) {
-    RECT rect{0, 0, width, height};
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-    AdjustWindowRectEx(&rect, style, GetMenu(hwnd) != nullptr && !(style & WS_CHILD), exStyle);
-    SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as the window's own display draws it, which may not be the system's.
+    const SIZE size = WindowSizeForClient(width, height, style, exStyle,
+                                          GetMenu(hwnd) != nullptr && !(style & WS_CHILD), WindowDpi(hwnd));
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CenterOnScreen(HWND hwnd) {

@@ -12,6 +12,7 @@
 #include "tests/win/main_window_fixture.h"
 #include "tests/win/modal_helper.h"
 #include "tests/win/screenshot.h"
+#include "win/dpi.h"
 
 namespace torvane::wintest {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(MiniToolTest, RunsIntoNotepadWithJapaneseTextAndABackslash) {
     EXPECT_EQ(record.Passwd, TextWhenSettled(edit, record.Passwd));
 }
 
-// Its controls together fill the client area inside a 2-pixel border, no more and no less.
+// Its controls together fill the client area inside a 2-pixel border (at 96 DPI), no more and no less.
 TEST_F(MiniToolTest, ControlsFillTheInsideOfItsBorder) {
     TPassItem record = Record("ソフトウェア", "オフィス統合パック");
     record.URL = "http://example.com/";
@@ -256,10 +257,11 @@ TEST_F(MiniToolTest, ControlsFillTheInsideOfItsBorder) {
         MapWindowPoints(nullptr, Mini().Handle(), reinterpret_cast<POINT*>(&rect), 2);
         UnionRect(&filled, &filled, &rect);
     }
-    EXPECT_EQ(filled.left, 2);
-    EXPECT_EQ(filled.top, 2);
-    EXPECT_EQ(filled.right, client.right - 2);
-    EXPECT_EQ(filled.bottom, client.bottom - 2);
+    const int border = win::ScaleOf(Mini().Handle())(2);
+    EXPECT_EQ(filled.left, border);
+    EXPECT_EQ(filled.top, border);
+    EXPECT_EQ(filled.right, client.right - border);
+    EXPECT_EQ(filled.bottom, client.bottom - border);
     Mini().SetCommandsEnabled(true, true);  // as an installed program shows it, with its help file
     SaveScreenshot(Mini().Handle(), "mini_tool");
 }
