@@ -216,6 +216,8 @@ TEST_F(PropInputTest, AHugeOneLineMemoPastedLeavesTheBoxUnwrapped) {
     EXPECT_FALSE(wraps());
     EXPECT_EQ(item->Memo, "a" + std::string(2 * 1024 * 1024, 'x') + "b");
     EXPECT_EQ(GetFocus(), P().Memo);
+    // Read-only until all of it is in the box.
+    ASSERT_TRUE(PumpUntil([this] { return (GetWindowLongW(P().Memo, GWL_STYLE) & ES_READONLY) == 0; }, 30000));
     TypeAtEnd(P().Memo, L"c");
     EXPECT_EQ(item->Memo.size(), 2u * 1024 * 1024 + 3);
 }
