@@ -101,7 +101,7 @@ int Run() {
         AppWindow app;
         app.Create(L"Torvane");
         TMainForm form(params, app, program);
-        if (!form.CreateForm() || !form.PassList() || !form.PropForm() || form.Items().Count() != std::size(kCases)) {
+        if (!form.CreateForm() || !form.PassList() || !form.PropForm() || form.Items().Count() != static_cast<int>(std::size(kCases))) {
             std::printf("the main window did not load the data file\n");
             return 1;
         }
