@@ -13,6 +13,7 @@ namespace torvane {
 namespace {
 
 constexpr UINT_PTR kFillTimer = 1;
+constexpr DWORD kPaintEveryMs = 500;
 
 // The memo edit box wants CR LF between lines; a record may hold lone CRs or LFs.
 std::string MemoLines(const std::string& memo) {
@@ -185,6 +186,7 @@ void TMemoBox::ShowLines(const std::string& lines, size_t caret) {
     if (filled_ == shown.size()) return FillDone();
     loading_ = true;
     SendMessageW(box_, EM_SETREADONLY, TRUE, 0);
+    painted_ = GetTickCount();
     SetTimer(box_, kFillTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
@@ -207,9 +209,16 @@ void TMemoBox::FillPiece() {
         SendMessageW(box_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, column), 0);
     }
     SendMessageW(box_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(box_, nullptr, TRUE);
     quiet_ = false;
     filled_ = end;
+    // What the user sees did not change; the scroll bars did. Painting the rows in view costs
+    // as much as a piece, so they are painted now and then, and once at the end.
+    const DWORD now = GetTickCount();
+    if (filled_ == shown.size() || now - painted_ >= kPaintEveryMs) {
+        painted_ = now;
+        InvalidateRect(box_, nullptr, TRUE);
+        RedrawWindow(box_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
     if (filled_ == shown.size()) FillDone();
 }
 

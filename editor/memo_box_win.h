@@ -19,7 +19,7 @@ namespace torvane {
 
 class TMemoBox {
 public:
-    static constexpr size_t kRowLimit = 4096;
+    static constexpr size_t kRowLimit = 1024;
     static constexpr size_t kFillPiece = 128 * 1024;
 
     TMemoBox();
@@ -68,6 +68,7 @@ private:
     bool loading_ = false;
     // How much of memo_.Box() the box holds while it is loading.
     size_t filled_ = 0;
+    DWORD painted_ = 0;
     // Where the caret goes once the box is full; npos: where it is.
     size_t caret_ = std::wstring::npos;
 };
