@@ -222,6 +222,43 @@ TEST_F(PropInputTest, AHugeOneLineMemoPastedLeavesTheBoxUnwrapped) {
     EXPECT_EQ(item->Memo.size(), 2u * 1024 * 1024 + 3);
 }
 
+// A memo of megabytes goes into the box while the panel stays usable: read-only until it is
+// whole, given up for the next record selected meanwhile, and never stored back changed. A
+// paste too big for the box's own paste, holding a character the file cannot hold, is refused
+// with a word like any other.
+TEST_F(PropInputTest, AHugeMemoFillsTheBoxWhileThePanelStaysUsable) {
+    TPassItem big = wintest::Record("", "a"), small = wintest::Record("", "b");
+    big.Memo = std::string(3 * 1000 * 1000, 'q') + "\r\nend";
+    small.Memo = "short";
+    StartWith({big, small});
+    const auto readOnly = [this] { return (GetWindowLongW(P().Memo, GWL_STYLE) & ES_READONLY) != 0; };
+    SelectRow(1);
+    SelectRow(0);
+    TPassItem* item = Panel()->CurrentItem();
+    ASSERT_EQ(item->Title, "a");
+    const TPassItem before = *item;
+    EXPECT_TRUE(readOnly());
+    SelectRow(1);
+    EXPECT_FALSE(readOnly());
+    EXPECT_EQ(wintest::TextOf(P().Memo), L"short");
+    SelectRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return !readOnly(); }, 30000));
+    EXPECT_FALSE(Panel()->UndoEnabled());
+    EXPECT_EQ(item->Memo, before.Memo);
+    EXPECT_EQ(item->LastDate, before.LastDate);
+
+    PutOnClipboard(std::wstring(200000, L'x') + L"\u20ac");
+    SetFocus(P().Memo);
+    SendMessageW(P().Memo, EM_SETSEL, 0, 0);
+    {
+        ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
+        SendMessageW(P().Memo, WM_PASTE, 0, 0);
+        EXPECT_TRUE(warning.Done());
+    }
+    EXPECT_EQ(item->Memo, before.Memo);
+    EXPECT_FALSE(readOnly());
+}
+
 TEST_F(PropInputTest, LinkButtonsSayWhatTheyDo) {
     StartWith({wintest::Record("", "alpha")});
     EXPECT_EQ(Panel()->ToolTipText(P().URLOpenBtn), L"URLを開く");
