@@ -282,6 +282,30 @@ bool TMemoBox::PasteInRows(const std::wstring& pasted) {
     return true;
 }
 
+// A copy of text shown in rows takes the memo's text: the breaks between rows are the box's.
+bool TMemoBox::Copy() {
+    Text();
+    if (!memo_.HasRows()) return false;
+    DWORD start = 0, end = 0;
+    SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (start >= end) return true;
+    const std::wstring text = memo_.LinesBetween(start, end);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!memory) return true;
+    if (auto* chars = static_cast<wchar_t*>(GlobalLock(memory))) {
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, chars);
+        GlobalUnlock(memory);
+    }
+    if (!OpenClipboard(box_)) {
+        GlobalFree(memory);
+        return true;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    CloseClipboard();
+    return true;
+}
+
 LRESULT CALLBACK TMemoBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData) {
     auto* self = reinterpret_cast<TMemoBox*>(refData);
     if (msg == WM_TIMER && wParam == kFillTimer && hwnd == self->box_) {
@@ -292,6 +316,11 @@ LRESULT CALLBACK TMemoBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                        (msg == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
                         GetKeyState(VK_CONTROL) >= 0);
     if (paste && hwnd == self->box_ && self->Paste()) return 0;
+    if ((msg == WM_COPY || msg == WM_CUT) && hwnd == self->box_ && self->Copy()) {
+        const bool readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
+        if (msg == WM_CUT && !readOnly) SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+        return 0;
+    }
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Proc, id);
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }

@@ -53,6 +53,7 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                  DWORD_PTR refData);
     bool Paste();
+    bool Copy();
     bool PasteInRows(const std::wstring& pasted);
     void ShowLines(const std::string& lines, size_t caret);
     void FillPiece();

@@ -86,6 +86,19 @@ std::wstring MemoText::Lines() const {
     return lines;
 }
 
+std::wstring MemoText::LinesBetween(size_t boxFrom, size_t boxTo) const {
+    boxTo = std::min(boxTo, wide_.size());
+    std::wstring lines;
+    auto at = std::lower_bound(soft_.begin(), soft_.end(), boxFrom);
+    if (at != soft_.begin() && *(at - 1) + 2 > boxFrom) boxFrom = *(at - 1) + 2;
+    for (; boxFrom < boxTo; ++at) {
+        const size_t end = at == soft_.end() ? boxTo : std::min(*at, boxTo);
+        lines.append(wide_, boxFrom, end - boxFrom);
+        boxFrom = end + 2;
+    }
+    return lines;
+}
+
 size_t MemoText::LinesPosition(size_t boxPosition) const {
     size_t before = static_cast<size_t>(std::lower_bound(soft_.begin(), soft_.end(), boxPosition) - soft_.begin());
     // Between the CR and the LF of a soft break: where the row ends.

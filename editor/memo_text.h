@@ -45,6 +45,9 @@ public:
     // The box's text of the last Reset or Update, and the same without its soft breaks.
     const std::wstring& Box() const { return wide_; }
     std::wstring Lines() const;
+    // The box's text between two places in it, without the soft breaks: what a copy takes.
+    std::wstring LinesBetween(size_t boxFrom, size_t boxTo) const;
+    bool HasRows() const { return !soft_.empty(); }
     // Between a place in the box (a character index) and the same place in Lines().
     size_t LinesPosition(size_t boxPosition) const;
     size_t BoxPosition(size_t linesPosition) const;

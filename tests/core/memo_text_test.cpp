@@ -96,6 +96,14 @@ TEST(MemoTextTest, RowBreaksGoWholeWhenAnEditReachesThem) {
     EXPECT_EQ(SplitRows(L"abc\r\n", 3, soft), L"abc\r\n");
     EXPECT_TRUE(soft.empty());
 
+    MemoText rows(FakeToSjis);
+    rows.Show(L"abcdefg", 3);  // abc|def|g
+    const struct {
+        size_t from, to;
+        const wchar_t* copied;
+    } copies[] = {{0, 11, L"abcdefg"}, {2, 6, L"cd"}, {3, 5, L""}, {4, 9, L"def"}, {6, 6, L""}};
+    for (const auto& c : copies) EXPECT_EQ(rows.LinesBetween(c.from, c.to), c.copied) << c.from << "-" << c.to;
+
     const struct {
         const char* what;
         size_t at, removed;

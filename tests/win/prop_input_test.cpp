@@ -40,6 +40,17 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 bool ClipboardHoldsText() {
     return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
 }
@@ -246,6 +257,11 @@ TEST_F(PropInputTest, AHugeMemoFillsTheBoxWhileThePanelStaysUsable) {
     EXPECT_FALSE(Panel()->UndoEnabled());
     EXPECT_EQ(item->Memo, before.Memo);
     EXPECT_EQ(item->LastDate, before.LastDate);
+    // A copy over the end of a row takes no line break the record does not hold.
+    const size_t rowEnd = TMemoBox::kRowLimit;
+    SendMessageW(P().Memo, EM_SETSEL, rowEnd - 4, static_cast<LPARAM>(rowEnd + 6));
+    SendMessageW(P().Memo, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(), L"qqqqqqqq");
 
     PutOnClipboard(std::wstring(200000, L'x') + L"\u20ac");
     SetFocus(P().Memo);
