@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "win/exceptions_win.h"
 #include "win/message_box.h"
 #include "win/text.h"
 
@@ -308,19 +309,34 @@ bool TMemoBox::Copy() {
 
 LRESULT CALLBACK TMemoBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData) {
     auto* self = reinterpret_cast<TMemoBox*>(refData);
-    if (msg == WM_TIMER && wParam == kFillTimer && hwnd == self->box_) {
-        if (self->loading_) self->FillPiece();
-        return 0;
-    }
     const bool paste = msg == WM_PASTE || (msg == WM_CHAR && wParam == 0x16) ||
                        (msg == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
                         GetKeyState(VK_CONTROL) >= 0);
-    if (paste && hwnd == self->box_ && self->Paste()) return 0;
-    if ((msg == WM_COPY || msg == WM_CUT) && hwnd == self->box_ && self->Copy()) {
-        const bool readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
-        if (msg == WM_CUT && !readOnly) SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
-        return 0;
+    bool handled = false;
+    if (hwnd == self->box_) {
+        // Megabytes of text: what it takes may run out of memory.
+        const bool done = win::Guarded(GetAncestor(hwnd, GA_ROOT), [&] {
+            if (msg == WM_TIMER && wParam == kFillTimer) {
+                if (self->loading_) self->FillPiece();
+                handled = true;
+            } else if (paste) {
+                handled = self->Paste();
+            } else if ((msg == WM_COPY || msg == WM_CUT) && self->Copy()) {
+                const bool readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
+                if (msg == WM_CUT && !readOnly) SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+                handled = true;
+            }
+        });
+        if (!done) {
+            // The box stays read-only with what it got, and the record keeps its whole memo.
+            KillTimer(hwnd, kFillTimer);
+            self->quiet_ = false;
+            SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            handled = true;
+        }
     }
+    if (handled) return 0;
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, Proc, id);
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }

@@ -1,5 +1,6 @@
 """A memo of ten megabytes in one line: the record shows at once, and what a person types into
-the memo is saved where it was typed, the rest of the file byte for byte."""
+the memo is saved where it was typed, the rest of the memo byte for byte and the other record
+as it was."""
 import unittest
 
 from seat import MAIN, SeatTest, Torvane, click, keys, rect, record_line, type_text, wait_until, winctl
