@@ -70,6 +70,7 @@ void MemoText::Convert() {
 
 const std::wstring& MemoText::Show(std::wstring_view lines, size_t rowLimit) {
     wide_ = SplitRows(lines, rowLimit, soft_);
+    taken_ = Taken();
     Convert();
     return wide_;
 }
@@ -145,11 +146,36 @@ void MemoText::Update(std::wstring_view box, size_t caret) {
     const size_t linesEnd = oldEnd - 2 * static_cast<size_t>(last - soft_.begin());
     const size_t newEnd = box.size() - (old.size() - oldEnd);
     const std::wstring added(box.substr(from, newEnd - from));
+    // What a change took with breaks between rows in it comes back by the box's undo as it went,
+    // and they stay the box's.
+    std::vector<size_t> restored;
+    if (!taken_.soft.empty() && from == taken_.at && added == taken_.text) {
+        for (const size_t offset : taken_.soft) restored.push_back(from + offset);
+    }
+    if (first != last) {
+        taken_.at = from;
+        taken_.text.assign(old.substr(from, oldEnd - from));
+        taken_.soft.clear();
+        for (auto at = first; at != last; ++at) taken_.soft.push_back(*at - from);
+    } else if (oldEnd <= taken_.at) {
+        taken_.at = taken_.at + newEnd - oldEnd;
+    }
     for (auto at = last; at != soft_.end(); ++at) *at = *at + box.size() - old.size();
+    const auto index = first - soft_.begin();
     soft_.erase(first, last);
+    soft_.insert(soft_.begin() + index, restored.begin(), restored.end());
     wide_.replace(from, oldEnd - from, added);
+    std::wstring addedLines;
+    if (!restored.empty()) {
+        size_t at = from;
+        for (const size_t row : restored) {
+            addedLines.append(added, at - from, row - at);
+            at = row + 2;
+        }
+        addedLines.append(added, at - from, std::wstring::npos);
+    }
     std::string sjis;
-    if (!exact_ || !toSjis_(added, sjis)) return Convert();
+    if (!exact_ || !toSjis_(restored.empty() ? added : addedLines, sjis)) return Convert();
     const size_t begin = SkipCharacters(text_, 0, linesFrom);
     const size_t end = SkipCharacters(text_, begin, linesEnd - linesFrom);
     text_.replace(begin, end - begin, sjis);

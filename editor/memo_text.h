@@ -63,6 +63,12 @@ private:
     std::wstring wide_;
     std::vector<size_t> soft_;
     std::string text_;
+    // The last text a change took out with soft breaks in it: where, what, and where in it they were.
+    struct Taken {
+        size_t at = 0;
+        std::wstring text;
+        std::vector<size_t> soft;
+    } taken_;
 };
 
 // Whether every CR of the text is followed by an LF and every LF preceded by a CR.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <cwchar>
 #include <iterator>
 #include <string>
 
@@ -123,6 +124,38 @@ TEST(MemoTextTest, RowBreaksGoWholeWhenAnEditReachesThem) {
         box.replace(c.at, c.removed, c.added);
         memo.Update(box);
         EXPECT_EQ(memo.Text(), c.record) << c.what;
+        EXPECT_EQ(memo.Box(), box) << c.what;
+    }
+}
+
+// The box's undo gives back what a change over the end of a row took, rows and all: the breaks
+// between them stay out of the record, even after typing elsewhere in between.
+TEST(MemoTextTest, UndoGivesBackTheRowsAChangeTook) {
+    const struct {
+        const char* what;
+        size_t at, removed;
+        const wchar_t* typed;
+        size_t typedBefore;  // a character typed at the start in between, 0 or 1
+    } cases[] = {
+        {"a selection over a row end typed over", 2, 4, L"X", 0},
+        {"everything replaced", 0, 16, L"XY", 0},
+        {"a selection deleted, then a character typed before it", 5, 5, L"", 1},
+    };
+    for (const auto& c : cases) {
+        MemoText memo(FakeToSjis);
+        const std::wstring shown = memo.Show(L"abcdefghij", 3);  // abc|def|ghi|j
+        std::wstring box = shown;
+        box.replace(c.at, c.removed, c.typed);
+        memo.Update(box, c.at + std::wcslen(c.typed));
+        std::string expected = "abcdefghij";
+        if (c.typedBefore) {
+            box.insert(0, L"Z");
+            memo.Update(box, 1);
+            expected.insert(0, "Z");
+        }
+        box.replace(c.typedBefore + c.at, std::wcslen(c.typed), shown.substr(c.at, c.removed));
+        memo.Update(box, c.typedBefore + c.at + c.removed);
+        EXPECT_EQ(memo.Text(), expected) << c.what;
         EXPECT_EQ(memo.Box(), box) << c.what;
     }
 }

@@ -262,6 +262,13 @@ TEST_F(PropInputTest, AHugeMemoFillsTheBoxWhileThePanelStaysUsable) {
     SendMessageW(P().Memo, EM_SETSEL, rowEnd - 4, static_cast<LPARAM>(rowEnd + 6));
     SendMessageW(P().Memo, WM_COPY, 0, 0);
     EXPECT_EQ(ClipboardText(), L"qqqqqqqq");
+    // All of it typed over, then the box's undo: the memo comes back as it was, rows and all.
+    SetFocus(P().Memo);
+    SendMessageW(P().Memo, EM_SETSEL, 0, -1);
+    SendMessageW(P().Memo, WM_CHAR, L'x', 1);
+    EXPECT_EQ(item->Memo, "x");
+    SendMessageW(P().Memo, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    EXPECT_EQ(item->Memo, before.Memo);
 
     PutOnClipboard(std::wstring(200000, L'x') + L"\u20ac");
     SetFocus(P().Memo);
