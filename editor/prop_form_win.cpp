@@ -48,46 +48,6 @@ bool Checked(HWND box) {
     return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// The memo edit box wants CR LF between lines; a record may hold lone CRs or LFs.
-std::string MemoLines(const std::string& memo) {
-    std::string out;
-    out.reserve(memo.size() + memo.size() / 32);
-    for (size_t i = 0; i < memo.size(); ++i) {
-        const char ch = memo[i];
-        if (ch == '\r' || ch == '\n') {
-            out += "\r\n";
-            if (ch == '\r' && i + 1 < memo.size() && memo[i + 1] == '\n') ++i;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-// The longest memo and line, in bytes, that the memo box wraps. Wine's edit box wraps in time
-// that grows with the length of the text, and for one line with the square of its length: a
-// memo of 300,000 characters takes seconds to show wrapped and a fraction of that unwrapped, a
-// line of 10,000 characters seconds, one of a megabyte hours.
-constexpr size_t kWrappedMemoLimit = 32 * 1024;
-constexpr size_t kWrappedLineLimit = 2000;
-
-size_t LongestLine(const std::string& text) {
-    size_t longest = 0;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
-}
-
-// Shift_JIS, and whether the text converts back unchanged.
-bool ToSjisChecked(std::wstring_view wide, std::string& sjis) {
-    const std::wstring text(wide);
-    sjis = win::ToSjis(text);
-    return win::ToWide(sjis) == text;
-}
-
 SYSTEMTIME ToSystemTime(TDate date) {
     int year = 0, month = 0, day = 0;
     DecodeDate(date, year, month, day);
@@ -141,34 +101,10 @@ std::vector<std::string> ComboEntries(HWND combo) {
     return entries;
 }
 
-// The clipboard's text, empty when it holds none.
-std::wstring ClipboardText(HWND owner) {
-    std::wstring text;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text.assign(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-size_t LongestWideLine(std::wstring_view text) {
-    size_t longest = 0;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find(L'\n', start), text.size());
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
-}
-
 }  // namespace
 
 TPropForm::TPropForm(PropFormHost host, HIMAGELIST toolImages)
-    : host_(std::move(host)), toolImages_(toolImages), memo_(ToSjisChecked) {}
+    : host_(std::move(host)), toolImages_(toolImages) {}
 
 TPropForm::~TPropForm() = default;
 
@@ -252,76 +188,13 @@ void TPropForm::DisplayItem(const TPassItem& r) {
     ShowText(c_.Company, r.Company);
     ShowMacroNames(OwnMacroNames(r));
     if (!win::GetWindowTextSjis(c_.MacroVal->Handle()).empty()) c_.MacroVal->SetCaption("");
-    ShowMemo(r.Memo);
+    memoBox_.Show(r.Memo);
     const WPARAM kind = r.Kind >= 0 && r.Kind < kKindCount ? static_cast<WPARAM>(r.Kind) : static_cast<WPARAM>(-1);
     if (static_cast<WPARAM>(SendMessageW(c_.KindList, CB_GETCURSEL, 0, 0)) != kind) {
         SendMessageW(c_.KindList, CB_SETCURSEL, kind, 0);
     }
     ShowCheck(c_.KeySplit, (r.Flags & KeySplit) != 0);
     ShowCheck(c_.SerSplit, (r.Flags & SerSplit) != 0);
-}
-
-// What the memo box holds as a record stores it. Kept from one change event of the box to the
-// next, so that a keystroke in another field, and the refill after every keystroke, neither
-// read nor convert a memo of a megabyte again; a keystroke in the memo converts what it changed.
-const std::string& TPropForm::MemoShown() const {
-    if (!memo_.Known()) {
-        // Into the same buffer each time: a megabyte freshly allocated costs more than its copy.
-        const int length = GetWindowTextLengthW(c_.Memo);
-        memoBuffer_.resize(static_cast<size_t>(length) + 1);
-        const int got = GetWindowTextW(c_.Memo, memoBuffer_.data(), length + 1);
-        memo_.Update(std::wstring_view(memoBuffer_.data(), static_cast<size_t>(std::max(got, 0))));
-    }
-    return memo_.Text();
-}
-
-// A paste the wrapping box would take minutes or hours to lay out: the box stops wrapping, and
-// the paste goes into the box made for it. The memo's text and the selection carry over.
-bool TPropForm::MemoPaste() {
-    if (!memoWraps_) return false;
-    const std::wstring pasted = ClipboardText(Handle());
-    const std::wstring text = TextOf(c_.Memo);
-    if ((text.size() + pasted.size()) * 2 <= kWrappedMemoLimit &&
-        LongestWideLine(text) + LongestWideLine(pasted) <= kWrappedLineLimit) {
-        return false;
-    }
-    DWORD start = 0, end = 0;
-    SendMessageW(c_.Memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    // Made again from the same text, the box stores nothing: the record already holds it.
-    TPassItem* const record = currentItem_;
-    currentItem_ = nullptr;
-    CreateMemo(false);
-    SetWindowTextW(c_.Memo, text.c_str());
-    memo_.Update(text);
-    currentItem_ = record;
-    SendMessageW(c_.Memo, EM_SETSEL, start, static_cast<LPARAM>(end));
-    SendMessageW(c_.Memo, WM_PASTE, 0, 0);
-    return true;
-}
-
-LRESULT CALLBACK TPropForm::MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR refData) {
-    auto* self = reinterpret_cast<TPropForm*>(refData);
-    const bool paste = msg == WM_PASTE || (msg == WM_CHAR && wParam == 0x16) ||
-                       (msg == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
-                        GetKeyState(VK_CONTROL) >= 0);
-    if (paste && hwnd == self->c_.Memo && self->MemoPaste()) return 0;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, MemoProc, id);
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-}
-
-// The refill of the memo box: it shows the record's memo already when the memo is what the box
-// gave, and the box's text came through the conversion to Shift_JIS and back unchanged.
-void TPropForm::ShowMemo(const std::string& memo) {
-    if (memo_.Known() && memo_.Exact() && memo_.WholeLines() && memo == memo_.Text()) return;
-    const std::string lines = MemoLines(memo);
-    const std::wstring wide = win::ToWide(lines);
-    if (TextOf(c_.Memo) == wide) return;
-    const bool wrap = lines.size() <= kWrappedMemoLimit && LongestLine(lines) <= kWrappedLineLimit;
-    if (wrap != memoWraps_) CreateMemo(wrap);
-    SetWindowTextW(c_.Memo, wide.c_str());
-    // Known now, so that the first keystroke in it converts only what it changes.
-    memo_.Update(TextOf(c_.Memo));
 }
 
 // The list box is refilled only when the names differ: every keystroke refills the panel. What
@@ -439,11 +312,10 @@ bool TPropForm::RefuseUnstorable() {
     }
     if (!refusedIn) {
         // The memo is read again only when it is known to hold such a character.
-        MemoShown();
-        if (memo_.Exact()) return false;
-        if (!TypedUnstorable(win::ToWide(MemoLines(r.Memo)), TextOf(c_.Memo), refused, caret)) return false;
+        if (memoBox_.Exact()) return false;
+        if (!TypedUnstorable(memoBox_.ShownText(r.Memo), TextOf(c_.Memo), refused, caret)) return false;
         refusedIn = c_.Memo;
-        ShowMemo(r.Memo);
+        memoBox_.Show(r.Memo);
         SendMessageW(c_.Memo, EM_SETSEL, caret, static_cast<LPARAM>(caret));
     }
     win::ShowMessageBox(Handle(), win::BoxType::Warning, win::UnstorableMessage(refused));
@@ -458,7 +330,7 @@ void TPropForm::ItemChanged() {
     {
         MemoAside aside(*currentItem_);
         TPassItem candidate = Candidate();
-        const std::string& memo = MemoShown();
+        const std::string& memo = memoBox_.Text();
         const bool memoChanged = memo != aside.Memo();
         if (!memoChanged && !RecordsDiffer(*currentItem_, candidate)) return;
         if (memoChanged) aside.Replace(memo);
@@ -643,10 +515,7 @@ bool TPropForm::OnCommand(int id, int code, HWND control) {
             if (code == EN_CHANGE) ItemChanged();
             return true;
         case kIdMemo:
-            if (code == EN_CHANGE) {
-                memo_.Forget();
-                ItemChanged();
-            }
+            if (code == EN_CHANGE && memoBox_.EditChanged()) ItemChanged();
             return true;
         case kIdKindList:
             if (code == CBN_SELCHANGE) ItemChanged();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/dock_client_form_win.h"
-#include "editor/memo_text.h"
+#include "editor/memo_box_win.h"
 #include "editor/prop_item.h"
 #include "store/pass_item.h"
 #include "win/dpi.h"
@@ -155,7 +155,7 @@ private:
     void CreatePage4();
     void Layout();
     void LayoutMacroPage();
-    void CreateMemo(bool wrap);
+    void CreateMemo();
 
     void FormCreate();
     void DisplayItem(const TPassItem& item);
@@ -163,10 +163,8 @@ private:
     void EditMacro(int position, const std::string& entry);
     void StoreMacro(int position, const std::string& name, const std::string& templ);
     POINT PageCorner() const;
-    // The record as the controls show it, all but its memo (MemoShown).
+    // The record as the controls show it, all but its memo (memoBox_.Text()).
     TPassItem Candidate() const;
-    const std::string& MemoShown() const;
-    void ShowMemo(const std::string& memo);
     void ShowMacroNames(const std::vector<std::string>& names);
     bool OnCommand(int id, int code, HWND control);
     // A character the data file cannot hold, typed or pasted into a field: the field goes back to
@@ -175,11 +173,6 @@ private:
     void PriceRefused();
     void DollerClick();
     void CreateToolTips();
-    // A paste into the memo box that would give it a line too long to wrap: the box stops
-    // wrapping first.
-    bool MemoPaste();
-    static LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR refData);
     bool OnNotify(NMHDR& header);
 
     PropFormHost host_;
@@ -192,10 +185,7 @@ private:
     TPassItem* currentItem_ = nullptr;
     TPassItem blankItem_;
     TPassItem undoCopy_;
-    // The memo box's text as Shift_JIS, known until the box's next change event.
-    mutable MemoText memo_;
-    mutable std::wstring memoBuffer_;
-    bool memoWraps_ = true;
+    TMemoBox memoBox_;
     // What the date pickers showed after the last refill: a picker still showing it has not been
     // touched, and a record's day it cannot show stays.
     PickedDate firstShown_;

@@ -229,7 +229,7 @@ void TPropForm::CreatePage4() {
                     page, kIdMacro, 0, 0, 0, 0, at);
     c_.Splitter2 = splitter_.Create(page, kIdSplitter2);
     splitter_.OnMoved = [this](int x) { Splitter2Moved(x); };
-    CreateMemo(true);
+    CreateMemo();
     c_.MacroVal = TBevelLabel::Create(page, kIdMacroVal, 0, 0, 0, 0);
     SendMessageW(c_.MacroVal->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(at.font), FALSE);
     c_.MacroVal->SetColor(TBevelLabel::kWindowColor);
@@ -237,26 +237,15 @@ void TPropForm::CreatePage4() {
     c_.MacroVal->SetLayout(TBevelLabel::Layout::Center);
 }
 
-// The memo box, wrapping its lines or not. Wine's edit box wraps a line in time that grows with
-// the square of its length (seconds for 10,000 characters, hours for a megabyte), so a memo with
-// such a line gets a box that scrolls sideways instead. A box made again takes the old one's
-// place, tab order and focus; it starts empty.
-void TPropForm::CreateMemo(bool wrap) {
-    const HWND old = c_.Memo;
-    const bool focused = old && GetFocus() == old;
-    DWORD style = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP;
-    if (!wrap) style |= ES_AUTOHSCROLL | WS_HSCROLL;
-    c_.Memo = Make(L"EDIT", nullptr, style, WS_EX_CLIENTEDGE, c_.TabSheet[3], kIdMemo, 0, 0, 0, 0,
-                   Sheet{font_.Handle(), scale_, nullptr});
-    SendMessageW(c_.Memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    SetWindowSubclass(c_.Memo, MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    memoWraps_ = wrap;
-    memo_.Forget();
-    if (!old) return;
-    SetWindowPos(c_.Memo, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    DestroyWindow(old);
-    LayoutMacroPage();
-    if (focused) SetFocus(c_.Memo);
+// The memo box; made again when it changes between wrapping and not, in the same place.
+void TPropForm::CreateMemo() {
+    memoBox_.Recreated = [this] {
+        c_.Memo = memoBox_.Handle();
+        LayoutMacroPage();
+    };
+    memoBox_.Pasted = [this] { ItemChanged(); };
+    memoBox_.Create(c_.TabSheet[3], kIdMemo, font_.Handle(), true);
+    c_.Memo = memoBox_.Handle();
 }
 
 void TPropForm::Layout() {

@@ -200,6 +200,11 @@ int Run() {
             UpdateWindow(form.Handle());
             RedrawWindow(panel.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             const double ms = Ms(start, Clock::now());
+            // A memo of megabytes goes on filling the box, read-only until it is whole.
+            while (GetWindowLongW(panel.Controls().Memo, GWL_STYLE) & ES_READONLY) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                Pump();
+            }
             Pump();
             return ms;
         };

@@ -13,7 +13,9 @@
 //   winctl rect  WINDOW CLASS [N]        a control's rectangle on the screen
 //   winctl text  WINDOW [CLASS [N]]      the window's or a control's text (UTF-8)
 //   winctl item  WINDOW CLASS N ITEM     the screen rectangle of a list box line, list view row,
-//                                        or tool-bar button (ITEM: its command id)
+//                                        tab (ITEM: its index) or tool-bar button (ITEM: its
+//                                        command id)
+//   winctl editable WINDOW CLASS [N]     exit 0 when the control takes typing (enabled, not read-only)
 //   winctl part  WINDOW N                the text of part N of the window's status bar
 //   winctl front                         class, title and focused control's class of the foreground
 //   winctl at    X Y                     class and title of the top-level window at a point
@@ -147,6 +149,8 @@ bool ItemRect(HWND control, int item, RECT& rect) {
         ok = SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(item), buffer.Address()) != LB_ERR;
     } else if (_wcsicmp(kind.c_str(), WC_LISTVIEWW) == 0) {
         ok = SendMessageW(control, LVM_GETITEMRECT, static_cast<WPARAM>(item), buffer.Address());
+    } else if (_wcsicmp(kind.c_str(), WC_TABCONTROLW) == 0) {
+        ok = SendMessageW(control, TCM_GETITEMRECT, static_cast<WPARAM>(item), buffer.Address());
     } else if (_wcsicmp(kind.c_str(), TOOLBARCLASSNAMEW) == 0) {
         const LRESULT index = SendMessageW(control, TB_COMMANDTOINDEX, static_cast<WPARAM>(item), 0);
         ok = index >= 0 && SendMessageW(control, TB_GETITEMRECT, static_cast<WPARAM>(index), buffer.Address());
@@ -173,7 +177,7 @@ std::wstring FocusClassOf(HWND window) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: winctl wait|gone|close|kill|show|rect|text|item|part|front|at ...\n");
+    std::fprintf(stderr, "usage: winctl wait|gone|close|kill|show|rect|text|item|editable|part|front|at ...\n");
     return 2;
 }
 
@@ -249,6 +253,9 @@ int wmain(int argc, wchar_t** argv) {
             std::fprintf(stderr, "winctl: no control %ls in \"%ls\"\n", argv[3], spec.c_str());
             return 1;
         }
+    }
+    if (verb == L"editable") {
+        return IsWindowEnabled(control) && !(GetWindowLongW(control, GWL_STYLE) & ES_READONLY) ? 0 : 1;
     }
     if (verb == L"text") {
         PrintUtf8(TitleOf(control));

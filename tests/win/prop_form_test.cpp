@@ -141,7 +141,11 @@ TEST_F(PropFormTest, MemoBoxAndRecordAgreeAndLongLinesDoNotWrap) {
     SelectRow(2);
     item = panel->CurrentItem();
     EXPECT_FALSE(wraps());
-    EXPECT_EQ(GetWindowTextLengthW(P().Memo), 100000);
+    std::string shown = Text(P().Memo);
+    EXPECT_NE(shown.find("\r\n"), std::string::npos);  // in rows
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    EXPECT_EQ(shown, item->Memo);
     EXPECT_EQ(P().Memo, GetWindow(P().Splitter2, GW_HWNDNEXT));  // its place in the tab order
     TypeAtEnd(P().Memo, L"z");
     EXPECT_EQ(item->Memo, std::string(100000, 'w') + "z");

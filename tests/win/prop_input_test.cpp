@@ -40,6 +40,17 @@ void PutOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 bool ClipboardHoldsText() {
     return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
 }
@@ -216,8 +227,59 @@ TEST_F(PropInputTest, AHugeOneLineMemoPastedLeavesTheBoxUnwrapped) {
     EXPECT_FALSE(wraps());
     EXPECT_EQ(item->Memo, "a" + std::string(2 * 1024 * 1024, 'x') + "b");
     EXPECT_EQ(GetFocus(), P().Memo);
+    // Read-only until all of it is in the box.
+    ASSERT_TRUE(PumpUntil([this] { return (GetWindowLongW(P().Memo, GWL_STYLE) & ES_READONLY) == 0; }, 30000));
     TypeAtEnd(P().Memo, L"c");
     EXPECT_EQ(item->Memo.size(), 2u * 1024 * 1024 + 3);
+}
+
+// A memo of megabytes goes into the box while the panel stays usable: read-only until it is
+// whole, given up for the next record selected meanwhile, and never stored back changed. A
+// paste too big for the box's own paste, holding a character the file cannot hold, is refused
+// with a word like any other.
+TEST_F(PropInputTest, AHugeMemoFillsTheBoxWhileThePanelStaysUsable) {
+    TPassItem big = wintest::Record("", "a"), small = wintest::Record("", "b");
+    big.Memo = std::string(3 * 1000 * 1000, 'q') + "\r\nend";
+    small.Memo = "short";
+    StartWith({big, small});
+    const auto readOnly = [this] { return (GetWindowLongW(P().Memo, GWL_STYLE) & ES_READONLY) != 0; };
+    SelectRow(1);
+    SelectRow(0);
+    TPassItem* item = Panel()->CurrentItem();
+    ASSERT_EQ(item->Title, "a");
+    const TPassItem before = *item;
+    EXPECT_TRUE(readOnly());
+    SelectRow(1);
+    EXPECT_FALSE(readOnly());
+    EXPECT_EQ(wintest::TextOf(P().Memo), L"short");
+    SelectRow(0);
+    ASSERT_TRUE(PumpUntil([&] { return !readOnly(); }, 30000));
+    EXPECT_FALSE(Panel()->UndoEnabled());
+    EXPECT_EQ(item->Memo, before.Memo);
+    EXPECT_EQ(item->LastDate, before.LastDate);
+    // A copy over the end of a row takes no line break the record does not hold.
+    const size_t rowEnd = TMemoBox::kRowLimit;
+    SendMessageW(P().Memo, EM_SETSEL, rowEnd - 4, static_cast<LPARAM>(rowEnd + 6));
+    SendMessageW(P().Memo, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardText(), L"qqqqqqqq");
+    // All of it typed over, then the box's undo: the memo comes back as it was, rows and all.
+    SetFocus(P().Memo);
+    SendMessageW(P().Memo, EM_SETSEL, 0, -1);
+    SendMessageW(P().Memo, WM_CHAR, L'x', 1);
+    EXPECT_EQ(item->Memo, "x");
+    SendMessageW(P().Memo, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+    EXPECT_EQ(item->Memo, before.Memo);
+
+    PutOnClipboard(std::wstring(200000, L'x') + L"\u20ac");
+    SetFocus(P().Memo);
+    SendMessageW(P().Memo, EM_SETSEL, 0, 0);
+    {
+        ModalAnswerer warning({Reply::Press(L"警告", IDOK)});
+        SendMessageW(P().Memo, WM_PASTE, 0, 0);
+        EXPECT_TRUE(warning.Done());
+    }
+    EXPECT_EQ(item->Memo, before.Memo);
+    EXPECT_FALSE(readOnly());
 }
 
 TEST_F(PropInputTest, LinkButtonsSayWhatTheyDo) {
