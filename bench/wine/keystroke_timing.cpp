@@ -17,6 +17,7 @@
 
 #include "app/app_window_win.h"
 #include "app/main_form_win.h"
+#include "bench/wine/window_timing.h"
 #include "bench/sample_catalogue.h"
 #include "editor/prop_form_win.h"
 #include "settings/init_param.h"
@@ -26,7 +27,11 @@
 namespace torvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MakeMemo;
+using bench::Ms;
+using bench::Pump;
+using bench::WriteFileBytes;
 
 constexpr size_t kMemoBytes = 1 << 20;
 constexpr int kKeystrokes = 21;
@@ -39,10 +44,6 @@ constexpr int kTitleRecord = 1 + 49 * bench::kFolders;  // last of its folder: a
 constexpr int kMemoRecord = 1 + bench::kFolders;
 constexpr int kOneLineRecord = 1 + 2 * bench::kFolders;
 
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 struct Figures {
     double median = 0, worst = 0;
 };
@@ -51,37 +52,6 @@ Figures Summarise(std::vector<double> times) {
     if (times.empty()) return {};
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
-// A memo as users write them (dated lines of Japanese and ASCII), or all in one line.
-std::string MakeMemo(bool inLines) {
-    static const char* const lines[] = {"2024/01/02 ライセンス更新、請求書は経理へ回付 ref#",
-                                        "問い合わせ窓口: support@example.com 担当 佐藤 ",
-                                        "Version 3.1 upgrade key issued; old key revoked. no. "};
-    std::string memo;
-    for (int i = 0; memo.size() < kMemoBytes; ++i) {
-        memo += lines[i % 3] + std::to_string(i);
-        memo += inLines ? "\r\n" : " ";
-    }
-    memo.resize(kMemoBytes);
-    // Never half a double-byte character or half a line break at the end.
-    while (!memo.empty() && (static_cast<unsigned char>(memo.back()) >= 0x80 || memo.back() == '\r')) memo.pop_back();
-    return memo;
 }
 
 // When the field's change event reaches the panel.
@@ -159,8 +129,8 @@ int Run() {
     std::string path;
     for (int i = 0; i < bench::kRecords; ++i) {
         TPassItem item = bench::MakeRecord(i);
-        if (i == kMemoRecord) item.Memo = MakeMemo(true);
-        if (i == kOneLineRecord) item.Memo = MakeMemo(false);
+        if (i == kMemoRecord) item.Memo = MakeMemo(kMemoBytes, true);
+        if (i == kOneLineRecord) item.Memo = MakeMemo(kMemoBytes, false);
         if (i == kTitleRecord) path = item.Path;
         text += FormatLine(item) + "\r\n";
     }

@@ -15,6 +15,7 @@
 
 #include "app/app_window_win.h"
 #include "app/main_form_win.h"
+#include "bench/wine/window_timing.h"
 #include "editor/prop_form_win.h"
 #include "settings/init_param.h"
 #include "store/pass_item.h"
@@ -23,46 +24,15 @@
 namespace torvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MakeMemo;
+using bench::Ms;
+using bench::Pump;
+using bench::WriteFileBytes;
 
 constexpr int kKeystrokes = 7;
 constexpr double kShowGoalMs = 1000;
 constexpr double kKeyGoalMs = 100;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
-// A memo as users write them (dated lines of Japanese and ASCII), or all in one line.
-std::string MakeMemo(size_t bytes, bool inLines) {
-    static const char* const lines[] = {"2024/01/02 ライセンス更新、請求書は経理へ回付 ref#",
-                                        "問い合わせ窓口: support@example.com 担当 佐藤 ",
-                                        "Version 3.1 upgrade key issued; old key revoked. no. "};
-    std::string memo;
-    memo.reserve(bytes + 100);
-    for (int i = 0; memo.size() < bytes; ++i) {
-        memo += lines[i % 3] + std::to_string(i);
-        memo += inLines ? "\r\n" : " ";
-    }
-    memo.resize(bytes);
-    while (!memo.empty() && (static_cast<unsigned char>(memo.back()) >= 0x80 || memo.back() == '\r')) memo.pop_back();
-    return memo;
-}
 
 struct Case {
     int megabytes;
