@@ -117,10 +117,7 @@ void Print(const char* what, const Keystrokes& k) {
 }
 
 int Run() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "torvane-keystroke-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string folder = bench::ScratchFolder("torvane-keystroke-");
     const std::string data = folder + "\\data.csv";
     const std::string program = folder + "\\Torvane.exe";
     const std::string ini = folder + "\\Torvane.ini";

@@ -45,10 +45,7 @@ struct Case {
 const Case kCases[] = {{1, false}, {5, false}, {10, false}, {1, true}, {5, true}, {10, true}};
 
 int Run() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "torvane-memo-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string folder = bench::ScratchFolder("torvane-memo-");
     const std::string data = folder + "\\data.csv";
     const std::string program = folder + "\\Torvane.exe";
     const std::string ini = folder + "\\Torvane.ini";

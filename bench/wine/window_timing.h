@@ -24,6 +24,15 @@ inline void Pump() {
     }
 }
 
+// A folder of this run's own under the temporary folder, ending without a separator.
+inline std::string ScratchFolder(const std::string& prefix) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + prefix + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
