@@ -78,10 +78,7 @@ bool MoveFocusByTab(const MainControls& controls, const MSG& msg) {
 TMainForm::TMainForm(TInitParam& params, AppWindow& app, std::string programPath)
     : params_(params),
       app_(app),
-      programPath_(std::move(programPath)),
-      toolImages_(IDB_TOOLBAR),
-      treeImages_(IDB_TREE),
-      actions_(&toolImages_) {}
+      programPath_(std::move(programPath)) {}
 
 TMainForm::~TMainForm() {
     // Gone without a close (the message loop ended some other way): the close sequence runs
@@ -89,11 +86,8 @@ TMainForm::~TMainForm() {
     if (created_ && Handle()) close_.Request(CloseKind::Forced);
     // The controls' last notifications find a window that fills nothing any more.
     close_.MarkDestroying();
-    // Controls and menus go with the window; the menus that no window holds go here.
+    // Controls and menus go with the window; the menus that no window holds go with the actions.
     Destroy();
-    for (HMENU menu : {menus_.PopupMenu2, menus_.TrayPopup, menus_.MacroPopup}) {
-        if (menu) DestroyMenu(menu);
-    }
 }
 
 bool TMainForm::CreateForm() {
@@ -137,7 +131,7 @@ bool TMainForm::PreTranslateMessage(MSG& msg) {
     // letter for a mnemonic (or the memo for typing), and in the mini tool window.
     if (Handle() && IsWindowVisible(Handle())) {
         for (const HWND frame : {panel_.Form() ? panel_.Form()->Handle() : nullptr, mini_.Window()}) {
-            if (frame && menuBar_.PreTranslate(msg, frame)) return true;
+            if (frame && actions_.Bar().PreTranslate(msg, frame)) return true;
         }
     }
     if (panel_.Form() && panel_.Form()->PreTranslateMessage(msg)) return true;
@@ -147,8 +141,8 @@ bool TMainForm::PreTranslateMessage(MSG& msg) {
         return true;
     }
     if (!Handle() || (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd))) return false;
-    if (menuBar_.PreTranslate(msg, Handle())) return true;
-    return MoveFocusByTab(controls_, msg);
+    if (actions_.Bar().PreTranslate(msg, Handle())) return true;
+    return MoveFocusByTab(layout_.Controls(), msg);
 }
 
 // Start-up: later steps rely on earlier ones.
@@ -166,9 +160,8 @@ void TMainForm::FormCreate() {
     SetupHelp();
 
     files_.Start(params_.LastOpen.empty() ? ChangeFileExt(programPath_, ".tvd") : params_.LastOpen);
-    passList_ = &files_.Catalogue()->List();
     statusBar_.SetVisible(params_.StatusBar);
-    Layout();
+    layout_.Arrange();
 
     trayIcon_ = std::make_unique<TTrayIcon>();
     trayIcon_->SetIcon(params_.StartFor ? kSleepIcon : kActiveIcon, kApplicationTitle);
@@ -176,11 +169,11 @@ void TMainForm::FormCreate() {
     trayIcon_->ShowInTray(true);
     wwwLink_ = std::make_unique<TWWWLink>(Handle());
 
-    panel_.Create(controls_.DockPanel1);
-    ShowPage(0);
-    PlaceBottomRight();
-    actions_[kCmdDispProp].SetChecked(panel_.Visible());
-    actions_[kCmdStatusAction].SetChecked(statusBar_.Visible());
+    panel_.Create(layout_.Controls().DockPanel1);
+    layout_.ShowPage(0);
+    layout_.PlaceBottomRight();
+    Actions()[kCmdDispProp].SetChecked(panel_.Visible());
+    Actions()[kCmdStatusAction].SetChecked(statusBar_.Visible());
     StartupMark("windows");
 
     files_.LoadDataFile();
@@ -228,12 +221,12 @@ void TMainForm::TrayMessage(LPARAM mouseMessage) {
                 SetForegroundWindow(GetLastActivePopup(Handle()));
             } else if (IsWindowVisible(Handle())) {
                 SetForegroundWindow(Handle());
-            } else if (!(actions_[kCmdDispMiniWin].Checked() && mini_.BringToFront())) {
+            } else if (!(Actions()[kCmdDispMiniWin].Checked() && mini_.BringToFront())) {
                 ShowMenuClick();
             }
             break;
         case WM_RBUTTONDOWN:
-            ShowTrayMenu();
+            actions_.ShowTrayMenu();
             break;
     }
 }
@@ -261,7 +254,7 @@ void TMainForm::ExitBtnClick() {
 }
 
 void TMainForm::DispMiniWinExecute() {
-    win::Action& action = actions_[kCmdDispMiniWin];
+    win::Action& action = Actions()[kCmdDispMiniWin];
     action.SetChecked(!action.Checked());
     if (action.Checked()) mini_.Make();
     if (const HWND mini = mini_.Window()) ShowWindow(mini, action.Checked() ? SW_SHOW : SW_HIDE);
@@ -286,56 +279,26 @@ void TMainForm::ReleaseOwned() {
     // The rows and the mini tool window's titles point into the record list.
     records_.ClearItemList();
     mini_.Release();
-    passList_ = nullptr;
     files_.Release();
     trayIcon_.reset();
-}
-
-// Only a close gets through, and waits: anything else could start a second load or save on
-// top of the first, or change the list under it.
-bool TMainForm::IgnoredWhileBusy(int command) const {
-    if (command == kCmdExitAction || command == kCmdTrayExit || !Busy()) return false;
-    return actions_.Find(command) != nullptr || (command >= kCmdMacroFirst && command <= kCmdMacroLast);
-}
-
-void TMainForm::PlaceBottomRight() {
-    RECT rect;
-    GetWindowRect(Handle(), &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    SetWindowPos(Handle(), nullptr, GetSystemMetrics(SM_CXSCREEN) - width,
-                 GetSystemMetrics(SM_CYSCREEN) - height - scale_(kTaskBarAllowance), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TMainForm::RememberFocus() {
-    const HWND focus = GetFocus();
-    if (focus && IsChild(Handle(), focus)) focusedControl_ = focus;
-}
-
-void TMainForm::RestoreFocus() {
-    if (focusedControl_ && IsWindow(focusedControl_) && IsWindowVisible(focusedControl_)) {
-        SetFocus(focusedControl_);
-    } else if (IsWindowVisible(controls_.ListView1)) {
-        SetFocus(controls_.ListView1);
-    }
 }
 
 LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
             taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-            return CreateControls() ? 0 : -1;
+            actions_.CreateActions();
+            return layout_.Create() ? 0 : -1;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) {
                 // Minimised without the minimise box (ShowWindow): to the tray all the same.
                 if (created_) HideBtnClick();
                 return 0;
             }
-            Layout();
+            layout_.Arrange();
             return 0;
         case WM_DPICHANGED:
-            DpiChanged(HIWORD(wParam), lParam);
+            layout_.DpiChanged(HIWORD(wParam), lParam);
             return 0;
         case WM_SHOWWINDOW:
             // Only ShowWindow's own changes: an owner being minimised or restored says nothing
@@ -354,7 +317,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                     HideBtnClick();
                     return 0;
                 case SC_KEYMENU:
-                    if (lParam != 0 && menuBar_.OpenByAccessKey(static_cast<wchar_t>(lParam))) return 0;
+                    if (lParam != 0 && actions_.Bar().OpenByAccessKey(static_cast<wchar_t>(lParam))) return 0;
                     break;
             }
             break;
@@ -375,10 +338,10 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
-                menuBar_.SelectTitle(-1);
-                RememberFocus();
+                actions_.Bar().SelectTitle(-1);
+                layout_.RememberFocus();
             } else if (!HIWORD(wParam)) {
-                RestoreFocus();
+                layout_.RestoreFocus();
                 PostMessageW(Handle(), kKeepMiniToolOnTop, 0, 0);
             }
             return 0;
@@ -386,8 +349,8 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             mini_.KeepOnTop();
             return 0;
         case WM_COMMAND:
-            if (IgnoredWhileBusy(LOWORD(wParam))) return 0;
-            if (actions_.Execute(LOWORD(wParam))) return 0;
+            if (actions_.IgnoredWhileBusy(LOWORD(wParam))) return 0;
+            if (Actions().Execute(LOWORD(wParam))) return 0;
             if (LOWORD(wParam) >= kCmdMacroFirst && LOWORD(wParam) <= kCmdMacroLast) {
                 commands_.MacroExecute(LOWORD(wParam) - kCmdMacroFirst);
                 return 0;
@@ -395,7 +358,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_NOTIFY: {
             LRESULT result = 0;
-            if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
+            if (actions_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return result;
             break;
         }
         case WM_MOUSEMOVE:
@@ -416,15 +379,15 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CONTEXTMENU:
             // Anything but the item list (the title bar's window menu, say) is the system's.
-            if (reinterpret_cast<HWND>(wParam) != controls_.ListView1) break;
-            ShowContextMenu(controls_.ListView1,
+            if (reinterpret_cast<HWND>(wParam) != layout_.Controls().ListView1) break;
+            actions_.ShowContextMenu(layout_.Controls().ListView1,
                             POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         case WM_MEASUREITEM:
-            if (actions_.MeasureMenuImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+            if (Actions().MeasureMenuImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
             break;
         case WM_DRAWITEM:
-            if (actions_.DrawMenuImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            if (Actions().DrawMenuImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
             break;
         case kTrayMessage:
             TrayMessage(lParam);
@@ -476,7 +439,7 @@ void TMainForm::OnWindowGone() {
 // The help viewer link: HelpAction is enabled only when the help component is usable.
 void TMainForm::SetupHelp() {
     htmHelp_.SetFileName(ChangeFileExt(programPath_, ".chm"));
-    actions_[kCmdHelpAction].SetEnabled(htmHelp_.Enabled());
+    Actions()[kCmdHelpAction].SetEnabled(htmHelp_.Enabled());
 }
 
 // Links the panel's and the mini window's URL buttons share.

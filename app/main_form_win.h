@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the category tree and company list on the left, the item list with the dock
 // site of the property panel on the right, the cool bar with the menu bar and the button bar
-// on top, the status bar below. It owns the record list and the tray icon, shows itself in the
-// tray while hidden, and ends the program when it closes.
+// on top, the status bar below. It is a window over the open catalogue (FileCommands owns it)
+// and is made of parts, each a class of its own: the controls' layout, the actions and menus,
+// the folder and record panes, the panel and mini window links, the close sequence. It owns
+// the tray icon, shows itself in the tray while hidden, and ends the program when it closes.
 //
 // The program's path (given, so tests can run the window from a folder of their own) decides
 // where the settings file (".ini"), the default data file (".tvd") and the help file (".chm")
@@ -18,11 +20,12 @@
 #include "app/app_window_win.h"
 #include "app/busy_scope_win.h"
 #include "app/close_sequence_win.h"
-#include "app/display_scale.h"
 #include "app/file_commands_win.h"
 #include "app/folder_pane_win.h"
+#include "app/main_actions_win.h"
 #include "app/main_commands.h"
 #include "app/main_exchange_win.h"
+#include "app/main_layout_win.h"
 #include "app/main_status_bar_win.h"
 #include "app/mini_tool_link_win.h"
 #include "app/panel_link_win.h"
@@ -37,46 +40,15 @@
 #include "tools/htm_help_win.h"
 #include "tools/tray_icon_win.h"
 #include "tools/www_link_win.h"
-#include "win/action.h"
-#include "win/font.h"
-#include "win/image_strip.h"
-#include "win/menu_bar.h"
 #include "win/platform_win.h"
 #include "win/prompts_win.h"
-#include "win/splitter.h"
 
 namespace torvane {
-
-// The window's controls, by their design names.
-struct MainControls {
-    HWND CoolBar1 = nullptr;      // rebar: the menu bar band and the button bar band
-    HWND MenuBar1 = nullptr;      // tool bar whose buttons open the menus
-    HWND ToolBar1 = nullptr;      // the button bar
-    HWND PageControl1 = nullptr;  // tab control with flat buttons
-    HWND TabSheet1 = nullptr;     // page "カテゴリ"
-    HWND TabSheet2 = nullptr;     // page "会社（作者）名"
-    HWND ToolBar2 = nullptr;      // new-folder and delete-folder buttons above the tree
-    HWND TreeView1 = nullptr;
-    HWND CompanyList = nullptr;
-    HWND Splitter1 = nullptr;
-    HWND ListView1 = nullptr;  // report style, owner data
-    HWND DockPanel1 = nullptr;
-    HWND StatusBar1 = nullptr;
-};
-
-// Menus that are not the menu bar's.
-struct MainMenus {
-    HMENU PopupMenu2 = nullptr;  // the item list's context menu
-    HMENU TrayPopup = nullptr;
-    HMENU MacroPopup = nullptr;  // SendTo's drop-down, rebuilt for every selected record
-};
 
 class TMainForm : public win::Window {
 public:
     static constexpr int kDesignWidth = 635;
     static constexpr int kDesignHeight = 450;
-    static constexpr int kPageControlWidth = 186;
-    static constexpr int kTaskBarAllowance = 30;  // kept free below the window at start
 
     TMainForm(TInitParam& params, AppWindow& app, std::string programPath);
     ~TMainForm() override;
@@ -123,7 +95,6 @@ public:
     void DispMiniWinExecute();
     void SetModified();
 
-
     // Import and export (main_exchange_win.cpp).
     MainExchange& Exchange() { return exchange_; }
     // After records were added: the tree and lists are built again and the folder and the
@@ -139,10 +110,11 @@ public:
     FolderPane& Folders() { return folders_; }
     RecordListPane& Records() { return records_; }
 
-    // The full path of the current data file: the target of Save and of the save at close.
-
-    // Null before FormCreate and after the close.
-    TPassList* PassList() { return passList_; }
+    // The catalogue's record list. Null before FormCreate and after the close.
+    TPassList* PassList() {
+        TCatalogue* catalogue = files_.Catalogue();
+        return catalogue ? &catalogue->List() : nullptr;
+    }
     // The data-file commands and the open catalogue.
     FileCommands& Files() { return files_; }
     TTrayIcon* TrayIcon() { return trayIcon_.get(); }
@@ -153,10 +125,12 @@ public:
     TWWWLink* WWWLink1() { return wwwLink_.get(); }
     // Made when first shown or asked for; null before FormCreate and after the close.
     TMiniTool* MiniTool() { return mini_.Get(); }
-    win::ActionList& Actions() { return actions_; }
-    const MainControls& Controls() const { return controls_; }
-    const MainMenus& Menus() const { return menus_; }
-    const win::MenuBar& MenuBar() const { return menuBar_; }
+    win::ActionList& Actions() { return actions_.List(); }
+    const MainControls& Controls() const { return layout_.Controls(); }
+    const MainMenus& Menus() const { return actions_.Menus(); }
+    const win::MenuBar& MenuBar() const { return actions_.Bar(); }
+    // The controls and their places.
+    MainLayout& Layout() { return layout_; }
     AppWindow& Application() { return app_; }
     MainStatusBar& StatusBar() { return statusBar_; }
     bool IsDestroying() const { return close_.Destroying(); }
@@ -166,7 +140,9 @@ public:
     void BrowseURL(const std::string& url);
 
 protected:
+    friend class MainActions;
     friend class MainCatalogueView;
+    friend class MainLayout;
     friend class FileCommands;
     friend class FolderPane;
     friend class RecordListPane;
@@ -177,30 +153,6 @@ protected:
     void OnWindowGone() override;
 
 private:
-    // main_layout_win.cpp
-    bool CreateControls();
-    void CreateCoolBar();
-    void CreatePages();
-    void CreateItemList();
-    void Layout();
-    void LayoutPages(const RECT& pageRect);
-    void ShowPage(int index);
-    void MoveSplitter(int x);
-    // The display's resolution: at creation, and again when the window moves to a display of
-    // another (WM_DPICHANGED, with the rectangle Windows suggests).
-    void AdoptDpi(int dpi);
-    void DpiChanged(int dpi, LPARAM suggestedRect);
-    void SizeCoolBarBands();
-
-    // main_actions_win.cpp
-    void CreateActions();
-    void CreateMenus();
-    void AddButtons();
-    bool OnNotify(const NMHDR& header, LRESULT& result);
-    void ShowContextMenu(HWND control, POINT screenPoint);
-    void ShowTrayMenu();
-    void ShowMacroMenu();
-
     // The help viewer: HelpAction is enabled only when the help component is usable.
     void SetupHelp();
 
@@ -210,15 +162,10 @@ private:
     void RecordState();
     // The close's last step: the record list, the tray icon and the mini tool window go.
     void ReleaseOwned();
-    // Commands (menus, buttons) that a running load, save or prompt keeps out.
-    bool IgnoredWhileBusy(int command) const;
 
     // Shows the window again after a macro run without taking the foreground from the window
     // typed into, and below it.
     void ShowBehind(HWND front);
-    void PlaceBottomRight();
-    void RememberFocus();
-    void RestoreFocus();
 
     TInitParam& params_;
     AppWindow& app_;
@@ -230,8 +177,6 @@ private:
     TAboutDialog aboutDialog_;
     THtmHelp htmHelp_;
     FileCommands files_{*this};
-    // The catalogue's record list, while there is one.
-    TPassList* passList_ = nullptr;
     std::unique_ptr<TTrayIcon> trayIcon_;
     std::unique_ptr<TWWWLink> wwwLink_;
     // Where the user worked last outside the program: where macros go.
@@ -242,20 +187,12 @@ private:
     RecordListPane records_{*this};
     RecordCommands commands_{*this};
 
-    win::ImageStrip toolImages_;
-    win::ImageStrip treeImages_;
-    win::ActionList actions_;
-    win::MenuBar menuBar_;
-    win::Splitter splitter_;
-    MainControls controls_;
+    // The actions take their menu pictures from the layout's images.
+    MainLayout layout_{*this};
+    MainActions actions_{*this, layout_.ToolImages()};
     MainStatusBar statusBar_;
-    MainMenus menus_;
-    win::Font font_{win::kFormFontFace, win::kFormFontHeight};
 
-    DisplayScale scale_;  // the layout's, by the window's display
-    int pageWidth_ = kPageControlWidth;
     bool showingBehind_ = false;  // inside ShowBehind: the show takes no foreground
-    HWND focusedControl_ = nullptr;
     bool created_ = false;
     TCloseSequence close_;
     UINT taskbarCreated_ = 0;

@@ -1,4 +1,6 @@
 // The main window's controls and their places.
+#include "app/main_layout_win.h"
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -7,6 +9,7 @@
 
 #include "app/main_form_win.h"
 #include "editor/prop_form_win.h"
+#include "res/resource.h"
 #include "win/dpi.h"
 #include "win/list_view.h"
 #include "win/panel.h"
@@ -61,34 +64,38 @@ int HeightOf(HWND window) {
 
 }  // namespace
 
-bool TMainForm::CreateControls() {
-    AdoptDpi(win::WindowDpi(Handle()));
-    CreateActions();
+MainLayout::MainLayout(TMainForm& form) : form_(form), toolImages_(IDB_TOOLBAR), treeImages_(IDB_TREE) {}
+
+HWND MainLayout::Window() const {
+    return form_.Handle();
+}
+
+bool MainLayout::Create() {
+    AdoptDpi(win::WindowDpi(Window()));
     CreateCoolBar();
     CreatePages();
     CreateItemList();
-    controls_.StatusBar1 = CreateControl(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, Handle(),
+    controls_.StatusBar1 = CreateControl(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, Window(),
                                          kIdStatusBar, font_.Handle());
-    statusBar_.Attach(controls_.StatusBar1);
-    folders_.Attach(controls_.TreeView1);
-    records_.Attach(controls_.PageControl1, controls_.ListView1, controls_.CompanyList);
+    form_.statusBar_.Attach(controls_.StatusBar1);
+    form_.folders_.Attach(controls_.TreeView1);
+    form_.records_.Attach(controls_.PageControl1, controls_.ListView1, controls_.CompanyList);
     const MainControls& c = controls_;
     return c.CoolBar1 && c.MenuBar1 && c.ToolBar1 && c.PageControl1 && c.TabSheet1 && c.TabSheet2 && c.ToolBar2 &&
            c.TreeView1 && c.CompanyList && c.Splitter1 && c.ListView1 && c.DockPanel1 && c.StatusBar1;
 }
 
 // Two bands, each on its own row: the menu bar above the button bar.
-void TMainForm::CreateCoolBar() {
+void MainLayout::CreateCoolBar() {
     controls_.CoolBar1 = CreateControl(REBARCLASSNAMEW,
                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | RBS_VARHEIGHT |
                                            RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP,
-                                       0, Handle(), kIdCoolBar, font_.Handle());
-    controls_.MenuBar1 = menuBar_.Create(controls_.CoolBar1, Handle(), kCmdMenuFirst, font_.Handle());
-    CreateMenus();
-    controls_.ToolBar1 = CreateButtonBar(controls_.CoolBar1, Handle(), kIdButtonBar, toolImages_.List(),
+                                       0, Window(), kIdCoolBar, font_.Handle());
+    controls_.MenuBar1 = form_.actions_.CreateMenus(controls_.CoolBar1, font_.Handle());
+    controls_.ToolBar1 = CreateButtonBar(controls_.CoolBar1, Window(), kIdButtonBar, toolImages_.List(),
                                          CCS_NORESIZE | CCS_NOPARENTALIGN);
     SendMessageW(controls_.ToolBar1, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-    AddButtons();
+    form_.actions_.AddButtons(controls_.ToolBar1);
 
     const struct {
         HWND child;
@@ -107,7 +114,7 @@ void TMainForm::CreateCoolBar() {
 }
 
 // Each band as large as its bar wants, which follows the font and the images.
-void TMainForm::SizeCoolBarBands() {
+void MainLayout::SizeCoolBarBands() {
     SendMessageW(controls_.ToolBar1, TB_AUTOSIZE, 0, 0);
     SIZE buttonSize{};
     SendMessageW(controls_.ToolBar1, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&buttonSize));
@@ -115,7 +122,7 @@ void TMainForm::SizeCoolBarBands() {
     RECT first{};
     SendMessageW(controls_.ToolBar1, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     buttonSize.cy = std::max<LONG>(buttonSize.cy, first.bottom);
-    const SIZE sizes[] = {menuBar_.IdealSize(), buttonSize};
+    const SIZE sizes[] = {form_.actions_.Bar().IdealSize(), buttonSize};
     for (UINT band = 0; band < 2; ++band) {
         REBARBANDINFOW info{};
         info.cbSize = sizeof info;
@@ -128,10 +135,10 @@ void TMainForm::SizeCoolBarBands() {
     }
 }
 
-void TMainForm::CreatePages() {
+void MainLayout::CreatePages() {
     controls_.PageControl1 =
         CreateControl(WC_TABCONTROLW, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BUTTONS | TCS_FLATBUTTONS, 0,
-                      Handle(), kIdPageControl, font_.Handle());
+                      Window(), kIdPageControl, font_.Handle());
     const wchar_t* const captions[] = {L"カテゴリ", L"会社（作者）名"};
     for (int i = 0; i < 2; ++i) {
         TCITEMW item{};
@@ -141,15 +148,15 @@ void TMainForm::CreatePages() {
     }
     // The pages lie over the tab control's display area, as its siblings, so their controls
     // report to this window.
-    controls_.TabSheet1 = win::CreatePanel(Handle(), kIdTabSheet1);
-    controls_.TabSheet2 = win::CreatePanel(Handle(), kIdTabSheet2, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    controls_.TabSheet1 = win::CreatePanel(Window(), kIdTabSheet1);
+    controls_.TabSheet2 = win::CreatePanel(Window(), kIdTabSheet2, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     for (HWND page : {controls_.TabSheet1, controls_.TabSheet2}) {
         SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
-    controls_.ToolBar2 = CreateButtonBar(controls_.TabSheet1, Handle(), kIdFolderBar, toolImages_.List(), CCS_TOP);
-    actions_.AddToolButton(controls_.ToolBar2, kCmdNewFolder);
-    actions_.AddToolButton(controls_.ToolBar2, kCmdDelFolder);
+    controls_.ToolBar2 = CreateButtonBar(controls_.TabSheet1, Window(), kIdFolderBar, toolImages_.List(), CCS_TOP);
+    form_.actions_.List().AddToolButton(controls_.ToolBar2, kCmdNewFolder);
+    form_.actions_.List().AddToolButton(controls_.ToolBar2, kCmdDelFolder);
     SendMessageW(controls_.ToolBar2, TB_AUTOSIZE, 0, 0);
 
     // The controls as their classes define them, the same ones their own tests check.
@@ -157,20 +164,20 @@ void TMainForm::CreatePages() {
         WithFont(CategoryTree::Create(controls_.TabSheet1, kIdTreeView, treeImages_.List()), font_.Handle());
     controls_.CompanyList = WithFont(CompanyListView::Create(controls_.TabSheet2, kIdCompanyList), font_.Handle());
 
-    controls_.Splitter1 = splitter_.Create(Handle(), kIdSplitter);
+    controls_.Splitter1 = splitter_.Create(Window(), kIdSplitter);
     splitter_.OnMoved = [this](int x) { MoveSplitter(x); };
 }
 
-void TMainForm::CreateItemList() {
-    controls_.ListView1 = WithFont(ItemList::Create(Handle(), kIdListView, treeImages_.List()), font_.Handle());
+void MainLayout::CreateItemList() {
+    controls_.ListView1 = WithFont(ItemList::Create(Window(), kIdListView, treeImages_.List()), font_.Handle());
 
-    controls_.DockPanel1 = win::CreatePanel(Handle(), kIdDockPanel);
+    controls_.DockPanel1 = win::CreatePanel(Window(), kIdDockPanel);
 }
 
-void TMainForm::Layout() {
+void MainLayout::Arrange() {
     if (!controls_.StatusBar1) return;
     RECT client;
-    GetClientRect(Handle(), &client);
+    GetClientRect(Window(), &client);
     const int width = client.right;
 
     // The cool bar and the status bar place themselves along the edges.
@@ -178,7 +185,7 @@ void TMainForm::Layout() {
     const int top = HeightOf(controls_.CoolBar1);
     int bottom = client.bottom;
     // Also while hidden: a message written meanwhile needs its part.
-    statusBar_.LayoutParts(width);
+    form_.statusBar_.LayoutParts(width);
     if (HasVisibleStyle(controls_.StatusBar1)) {
         SendMessageW(controls_.StatusBar1, WM_SIZE, 0, 0);
         bottom -= HeightOf(controls_.StatusBar1);
@@ -194,12 +201,12 @@ void TMainForm::Layout() {
 
     const int right = pageWidth_ + splitterWidth;
     const int rightWidth = std::max(0, width - right);
-    const int dockHeight = std::min(panel_.DockHeight(), height);
+    const int dockHeight = std::min(form_.panel_.DockHeight(), height);
     MoveWindow(controls_.ListView1, right, top, rightWidth, height - dockHeight, TRUE);
     MoveWindow(controls_.DockPanel1, right, top + height - dockHeight, rightWidth, dockHeight, TRUE);
 }
 
-void TMainForm::LayoutPages(const RECT& pageRect) {
+void MainLayout::LayoutPages(const RECT& pageRect) {
     RECT display = pageRect;
     // Only the edges move, so the rectangle may be in this window's coordinates.
     SendMessageW(controls_.PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
@@ -214,24 +221,24 @@ void TMainForm::LayoutPages(const RECT& pageRect) {
     MoveWindow(controls_.CompanyList, 0, 0, width, height, TRUE);
 }
 
-void TMainForm::ShowPage(int index) {
+void MainLayout::ShowPage(int index) {
     SendMessageW(controls_.PageControl1, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     ShowWindow(controls_.TabSheet1, index == 0 ? SW_SHOW : SW_HIDE);
     ShowWindow(controls_.TabSheet2, index == 1 ? SW_SHOW : SW_HIDE);
 }
 
-void TMainForm::MoveSplitter(int x) {
+void MainLayout::MoveSplitter(int x) {
     RECT client;
-    GetClientRect(Handle(), &client);
+    GetClientRect(Window(), &client);
     const int widest = client.right - scale_(kSplitterWidth) - scale_(kMinPaneWidth);
     const int wanted = std::max(scale_(kMinPaneWidth), std::min(x, widest));
     if (wanted == pageWidth_) return;
     pageWidth_ = wanted;
-    Layout();
+    Arrange();
 }
 
 // Before the controls exist: the font, the images and the pane width they are made with.
-void TMainForm::AdoptDpi(int dpi) {
+void MainLayout::AdoptDpi(int dpi) {
     pageWidth_ = RescaleDpi(pageWidth_, scale_.Dpi(), dpi);
     scale_ = DisplayScale(dpi);
     font_.SetDpi(dpi);
@@ -241,10 +248,10 @@ void TMainForm::AdoptDpi(int dpi) {
 
 // Everything drawn at the old resolution is made again for the new one; the window takes the
 // place Windows suggests, and the layout follows from its WM_SIZE.
-void TMainForm::DpiChanged(int dpi, LPARAM suggestedRect) {
+void MainLayout::DpiChanged(int dpi, LPARAM suggestedRect) {
     const int oldDpi = scale_.Dpi();
     if (dpi == oldDpi) {
-        win::ApplySuggestedRect(Handle(), suggestedRect);
+        win::ApplySuggestedRect(Window(), suggestedRect);
         return;
     }
     AdoptDpi(dpi);
@@ -265,10 +272,33 @@ void TMainForm::DpiChanged(int dpi, LPARAM suggestedRect) {
     win::RescaleListColumns(c.CompanyList, oldDpi, dpi);
     SendMessageW(c.MenuBar1, TB_AUTOSIZE, 0, 0);
     SizeCoolBarBands();
-    panel_.FollowDpi(oldDpi, dpi);
-    win::ApplySuggestedRect(Handle(), suggestedRect);
-    Layout();
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    form_.panel_.FollowDpi(oldDpi, dpi);
+    win::ApplySuggestedRect(Window(), suggestedRect);
+    Arrange();
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void MainLayout::PlaceBottomRight() {
+    RECT rect;
+    GetWindowRect(Window(), &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    SetWindowPos(Window(), nullptr, GetSystemMetrics(SM_CXSCREEN) - width,
+                 GetSystemMetrics(SM_CYSCREEN) - height - scale_(kTaskBarAllowance), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainLayout::RememberFocus() {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(Window(), focus)) focusedControl_ = focus;
+}
+
+void MainLayout::RestoreFocus() {
+    if (focusedControl_ && IsWindow(focusedControl_) && IsWindowVisible(focusedControl_)) {
+        SetFocus(focusedControl_);
+    } else if (IsWindowVisible(controls_.ListView1)) {
+        SetFocus(controls_.ListView1);
+    }
 }
 
 }  // namespace torvane

@@ -12,7 +12,7 @@ namespace torvane {
 // delay the main window. Until then the titles it would hold are kept here.
 bool MiniToolLink::Make() {
     if (miniTool_) return true;
-    if (!form_.created_ || form_.close_.Closed() || !form_.passList_ || form_.IsDestroying()) return false;
+    if (!form_.created_ || form_.close_.Closed() || !form_.PassList() || form_.IsDestroying()) return false;
     TMiniTool::Host host;
     host.mainVisible = [this] { return IsWindowVisible(form_.Handle()) != FALSE; };
     host.setMainVisible = [this](bool visible) {
@@ -26,7 +26,7 @@ bool MiniToolLink::Make() {
     host.showVersion = [this] { form_.DispVersion(); };
     host.showHelp = [this] { form_.HelpActionExecute(); };
     host.browseURL = [this](const std::string& url) { form_.BrowseURL(url); };
-    host.closed = [this] { form_.actions_[kCmdDispMiniWin].SetChecked(false); };
+    host.closed = [this] { form_.Actions()[kCmdDispMiniWin].SetChecked(false); };
     host.typingTarget = [this] { return form_.typingTarget_.Target(form_.app_.Handle()); };
     host.noteForeground = [this] { form_.typingTarget_.NoteForeground(); };
     host.showMainBehind = [this](HWND front) { form_.ShowBehind(front); };
@@ -37,11 +37,11 @@ bool MiniToolLink::Make() {
     miniTool_ = std::make_unique<TMiniTool>(std::move(host));
     if (!miniTool_->CreateForm()) {
         miniTool_.reset();
-        form_.actions_[kCmdDispMiniWin].SetChecked(false);
-        form_.actions_[kCmdDispMiniWin].SetEnabled(false);
+        form_.Actions()[kCmdDispMiniWin].SetChecked(false);
+        form_.Actions()[kCmdDispMiniWin].SetEnabled(false);
         return false;
     }
-    miniTool_->SetCommandsEnabled(form_.actions_[kCmdVersionInfo].Enabled(), form_.actions_[kCmdHelpAction].Enabled());
+    miniTool_->SetCommandsEnabled(form_.Actions()[kCmdVersionInfo].Enabled(), form_.Actions()[kCmdHelpAction].Enabled());
     if (caption_) miniTool_->SetCaption(*caption_);
     miniTool_->AddTitles(records_);
     caption_.reset();

@@ -14,17 +14,17 @@ void PanelLink::Create(HWND dockSite) {
     dockPanel_.Attach(dockSite, DockAlign::Bottom);
     dockPanel_.OnSizeChanged = [this](int size) {
         dockHeight_ = size;
-        if (!form_.IsDestroying()) form_.Layout();
+        if (!form_.IsDestroying()) form_.layout_.Arrange();
     };
     // Collapsed, as it is with the hidden panel docked in it.
     dockPanel_.UpdatePanelSize(nullptr);
     // Until the panel exists; then the panel's own binding takes PropBtn over.
-    form.actions_[kCmdPropBtn].SetHandler([this] {
-        SetVisible(SendMessageW(form_.controls_.ToolBar1, TB_ISBUTTONCHECKED, kCmdPropBtn, 0) != 0);
+    form.Actions()[kCmdPropBtn].SetHandler([this] {
+        SetVisible(SendMessageW(form_.Controls().ToolBar1, TB_ISBUTTONCHECKED, kCmdPropBtn, 0) != 0);
     });
-    form.actions_[kCmdPropBtn].SetEnabled(true);
-    form.actions_[kCmdDispProp].SetHandler([this] { SetVisible(!Visible()); });
-    form.actions_[kCmdDispProp].SetEnabled(true);
+    form.Actions()[kCmdPropBtn].SetEnabled(true);
+    form.Actions()[kCmdDispProp].SetHandler([this] { SetVisible(!Visible()); });
+    form.Actions()[kCmdDispProp].SetEnabled(true);
     if (form.params_.PropView) SetVisible(true);
 }
 
@@ -36,18 +36,18 @@ bool PanelLink::Make() {
     PropFormHost host;
     host.RefreshSelectedItem = [this](TPassItem* record) { form_.records_.RefreshSelectedItem(record); };
     host.BrowseURL = [this](const std::string& url) { form_.BrowseURL(url); };
-    host.VisibleChanged = [this](bool visible) { form_.actions_[kCmdDispProp].SetChecked(visible); };
+    host.VisibleChanged = [this](bool visible) { form_.Actions()[kCmdDispProp].SetChecked(visible); };
     host.MacroChanged = [this](TPassItem* record) {
         form_.SetModified();
         form_.commands_.UpdateMacroMenu(record);
     };
     // The panel's macro list runs entry `entry` of the macro menu.
     host.MacroExecute = [this](int entry) { form_.commands_.MacroExecute(entry); };
-    propForm_ = std::make_unique<TPropForm>(std::move(host), form.toolImages_.List());
+    propForm_ = std::make_unique<TPropForm>(std::move(host), form.layout_.ToolImages().List());
     if (!propForm_->CreatePanel(form.Handle())) {
         propForm_.reset();
-        form.actions_[kCmdPropBtn].SetEnabled(false);
-        form.actions_[kCmdDispProp].SetEnabled(false);
+        form.Actions()[kCmdPropBtn].SetEnabled(false);
+        form.Actions()[kCmdDispProp].SetEnabled(false);
         return false;
     }
     propForm_->ManualDock(dockPanel_);
@@ -56,7 +56,7 @@ bool PanelLink::Make() {
     propForm_->SetCompanyEditable(companyEditable_);
     propForm_->SetItem(item_);
     // A PropBtn pressed to ask for the panel shows it now.
-    propForm_->SetVisibleButton(form.controls_.ToolBar1, kCmdPropBtn, &form.actions_[kCmdPropBtn]);
+    propForm_->SetVisibleButton(form.Controls().ToolBar1, kCmdPropBtn, &form.Actions()[kCmdPropBtn]);
     return true;
 }
 
@@ -67,7 +67,7 @@ void PanelLink::SetVisible(bool visible) {
         return;
     }
     visible_ = visible;
-    SendMessageW(form_.controls_.ToolBar1, TB_CHECKBUTTON, kCmdPropBtn, MAKELPARAM(visible ? TRUE : FALSE, 0));
+    SendMessageW(form_.Controls().ToolBar1, TB_CHECKBUTTON, kCmdPropBtn, MAKELPARAM(visible ? TRUE : FALSE, 0));
 }
 
 bool PanelLink::Visible() const {

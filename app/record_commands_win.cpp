@@ -85,12 +85,12 @@ void RecordCommands::N_SetupClick() {
 
 void RecordCommands::UpdateMacroMenu(TPassItem* record) {
     macroMenuItem_ = record;
-    const HMENU menu = form_.menus_.MacroPopup;
+    const HMENU menu = form_.Menus().MacroPopup;
     while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
 
-    form_.actions_[kCmdOpenWWW].SetEnabled(record && !record->URL.empty());
-    form_.actions_[kCmdOpenMail].SetEnabled(record && !record->Mail.empty());
-    form_.actions_[kCmdDelAction].SetEnabled(record != nullptr);
+    form_.Actions()[kCmdOpenWWW].SetEnabled(record && !record->URL.empty());
+    form_.Actions()[kCmdOpenMail].SetEnabled(record && !record->Mail.empty());
+    form_.Actions()[kCmdDelAction].SetEnabled(record != nullptr);
 
     const std::vector<std::string> entries = ReadCommaList(FullMacroList(record));
     const int count = std::min(static_cast<int>(entries.size()), kCmdMacroLast - kCmdMacroFirst + 1);
@@ -104,14 +104,14 @@ void RecordCommands::UpdateMacroMenu(TPassItem* record) {
         SetMenuItemInfoW(menu, static_cast<UINT>(kCmdMacroFirst + i), FALSE, &info);
     }
     if (count > 0) CheckMenuRadioItem(menu, kCmdMacroFirst, kCmdMacroFirst + count - 1, kCmdMacroFirst, MF_BYCOMMAND);
-    form_.actions_[kCmdSendTo].SetEnabled(count > 0);
+    form_.Actions()[kCmdSendTo].SetEnabled(count > 0);
     sendToMacro_ = 0;
 }
 
 void RecordCommands::MacroExecute(int number) {
-    const int count = GetMenuItemCount(form_.menus_.MacroPopup);
+    const int count = GetMenuItemCount(form_.Menus().MacroPopup);
     if (number < 0 || number >= count) return;
-    CheckMenuRadioItem(form_.menus_.MacroPopup, kCmdMacroFirst, kCmdMacroFirst + count - 1, kCmdMacroFirst + number,
+    CheckMenuRadioItem(form_.Menus().MacroPopup, kCmdMacroFirst, kCmdMacroFirst + count - 1, kCmdMacroFirst + number,
                        MF_BYCOMMAND);
     sendToMacro_ = number;
     SendToClick();

@@ -163,6 +163,21 @@ def wordpad():
     return App(["C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe"], WORDPAD, "RichEdit20W")
 
 
+def launch_program(exe):
+    """Starts the program from its folder. Wine's server may let go of a run's single-instance
+    mutex a moment after that run's process is gone; a start that still finds it ends at once, as
+    a second instance does, and is made again."""
+    for _ in range(5):
+        process = subprocess.Popen(["wine", exe], cwd=os.path.dirname(exe), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            if process.wait(timeout=5) != 0:
+                return process
+        except subprocess.TimeoutExpired:
+            return process
+    raise AssertionError("Torvane ended at every start, as a second instance")
+
+
 class Torvane:
     """Torvane.exe in a scratch folder of its own, with a data file and settings written as the
     user's would be."""
@@ -189,18 +204,8 @@ class Torvane:
             f.write("".join(line + "\r\n" for line in lines).encode("cp932"))
 
     def launch(self):
-        """Starts the program. Wine's server may let go of a run's single-instance mutex a moment
-        after that run's process is gone; a start that still finds it ends at once, as a second
-        instance does, and is made again."""
-        for _ in range(5):
-            self.process = subprocess.Popen(["wine", "Torvane.exe"], cwd=self.folder, stdout=subprocess.DEVNULL,
-                                            stderr=subprocess.DEVNULL)
-            try:
-                if self.process.wait(timeout=5) != 0:
-                    return self
-            except subprocess.TimeoutExpired:
-                return self
-        raise AssertionError("Torvane ended at every start, as a second instance")
+        self.process = launch_program(os.path.join(self.folder, "Torvane.exe"))
+        return self
 
     def start(self):
         self.launch()

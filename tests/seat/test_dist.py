@@ -9,7 +9,7 @@ import tempfile
 import unittest
 import zipfile
 
-from seat import BUILD, MAIN, SeatTest, run, wait_until, windows_path, winctl
+from seat import BUILD, MAIN, SeatTest, launch_program, run, wait_until, windows_path, winctl
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -25,8 +25,7 @@ def known_folder(variable):
 
 def start_and_close(exe):
     """The main window's title; the program is closed the normal way, so it writes its settings."""
-    process = subprocess.Popen(["wine", exe], cwd=os.path.dirname(exe), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = launch_program(exe)
     try:
         wait_until("the main window", lambda: winctl("wait", MAIN, 1) is not None)
         title = winctl("text", MAIN)
