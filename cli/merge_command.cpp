@@ -77,9 +77,7 @@ void MergeWithBase(Context& ctx, TPassList& list, const TPassList& baseList, con
     for (const TPassItem& item : result.keptTwice) {
         ctx.err << "both kept, changed in both: the copy of " << b << " as " << Name(item) << '\n';
     }
-    list.Clear();
-    for (const TPassItem& item : result.records) list.AddItem(item);
-    list.Sort();
+    list.Assign(result.records);
     ctx.err << "merged by their changes since the base: " << result.cameIn.size() << " taken from " << b << ", "
             << result.wentAway.size() << " deleted, " << result.keptTwice.size() << " kept twice\n";
 }

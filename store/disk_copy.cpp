@@ -98,9 +98,7 @@ MergeResult TDiskCopy::MergeInto(TPassList& list, const TPassList& theirs) const
         origin.push_back(found == origin_.end() ? -1 : found->second);
     }
     MergeResult result = MergeThreeWays(base, Records(list), origin, Records(theirs));
-    list.Clear();
-    for (const TPassItem& item : result.records) list.AddItem(item);
-    list.Sort();
+    list.Assign(result.records);
     return result;
 }
 

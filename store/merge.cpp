@@ -9,10 +9,6 @@ const char* const kConflictMark = " (競合)";
 
 namespace {
 
-std::string Key(const TPassItem& item) {
-    return item.Path + '\n' + item.Title + '\n' + item.UserID + '\n' + item.Passwd + '\n' + item.Company;
-}
-
 // Pairs the still unpaired records of other with unpaired base records of equal key, in order.
 template <typename KeyOf>
 void PairBy(const std::vector<TPassItem>& base, const std::vector<TPassItem>& other, std::vector<int>& pairs,
@@ -31,8 +27,9 @@ void PairBy(const std::vector<TPassItem>& base, const std::vector<TPassItem>& ot
     }
 }
 
-// The merged records, their keys and lines kept apart so that no two records share a key (a
-// list keeps one record per key) and an added record identical to a kept one comes in once.
+// The merged records, their lines kept apart so that an added record identical to a kept one
+// comes in once. Two records may share a key and differ otherwise (two licences of one
+// product), as in any data file: only a conflict's copy is given a title of its own.
 class Merged {
 public:
     explicit Merged(MergeResult& result) : result_(result) {}
@@ -40,12 +37,7 @@ public:
     bool Has(const TPassItem& item) const { return lines_.count(FormatLine(item)) != 0; }
 
     void Keep(const TPassItem& item) {
-        if (Has(item)) return;
-        if (keys_.count(Key(item)) == 0) {
-            Add(item);
-            return;
-        }
-        KeepTwice(item);
+        if (!Has(item)) Add(item);
     }
 
     void KeepTwice(const TPassItem& item) {
@@ -57,13 +49,11 @@ public:
 
 private:
     void Add(const TPassItem& item) {
-        keys_.insert(Key(item));
         lines_.insert(FormatLine(item));
         result_.records.push_back(item);
     }
 
     MergeResult& result_;
-    std::unordered_set<std::string> keys_;
     std::unordered_set<std::string> lines_;
 };
 

@@ -180,6 +180,14 @@ int TPassList::AddItem(const TPassItem& item) {
     return Count() - 1;
 }
 
+void TPassList::Assign(std::vector<TPassItem> records) {
+    Clear();
+    items_.reserve(records.size());
+    for (TPassItem& record : records) items_.push_back(std::make_unique<TPassItem>(std::move(record)));
+    Modified = true;
+    Sort();
+}
+
 bool TPassList::DeleteItem(const TPassItem* item) {
     const auto it = std::find_if(items_.begin(), items_.end(),
                                  [item](const std::unique_ptr<TPassItem>& p) { return p.get() == item; });

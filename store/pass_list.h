@@ -84,7 +84,11 @@ public:
 
     void Clear();
     int IndexOfItem(const TPassItem& item) const;
+    // An added record with the key of one in the list replaces it.
     int AddItem(const TPassItem& item);
+    // The list becomes these records, sorted, each one of its own even where two share a key
+    // (two licences of one product), as a file read holds them.
+    void Assign(std::vector<TPassItem> records);
     bool DeleteItem(const TPassItem* item);
     void RenameFolder(const std::string& oldPath, const std::string& newPath);
     void DeleteFolder(const std::string& path);

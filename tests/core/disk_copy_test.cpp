@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/core/list_files.h"
 #include "tests/core/scripted_prompts.h"
 
@@ -79,6 +81,26 @@ TEST_F(DiskCopyTest, MergeKeepsWhatWasTypedHereAndWhatCameFromThere) {
     EXPECT_EQ(2u, result.cameIn.size());
     ASSERT_EQ(1u, result.wentAway.size());
     EXPECT_EQ("B", result.wentAway[0].Title);
+}
+
+// Two licences of one product share every field of a record's key; a file keeps both, and so
+// must a merge, whichever side changed.
+TEST_F(DiskCopyTest, RecordsSharingAKeyStaySeparateThroughAMerge) {
+    TPassItem first = Login("Suite", "1"), second = first;
+    first.Serial = "AAAA";
+    second.Serial = "BBBB";
+    TPassList& list = Loaded({first, second, Login("A", "1")});
+    ASSERT_EQ(3, list.Count());
+    list.AddItem(Login("Mine", "x"));
+    TPassList theirs(prompts_, collator_, fileOps_);
+    WriteBytes(file_, Lines({first, second, Login("A", "1"), Login("Theirs", "y")}));
+    theirs.Encrypted = false;
+    theirs.LoadFromFile(file_);
+    copy_.MergeInto(list, theirs);
+    std::vector<std::string> merged;
+    for (int i = 0; i < list.Count(); ++i) merged.push_back(list.Item(i).Title + "=" + list.Item(i).Serial);
+    std::sort(merged.begin(), merged.end());
+    EXPECT_EQ((std::vector<std::string>{"A=", "Mine=", "Suite=AAAA", "Suite=BBBB", "Theirs="}), merged);
 }
 
 // The file as another program left it is kept before the merged save replaces it; the caller

@@ -71,8 +71,8 @@ TEST(MergeTest, EveryChangeOnEitherSideIsKeptOrTakenByItsRule) {
     }
 }
 
-// A second record under one key cannot be kept as it is (a list holds one record per key):
-// the second added copy is kept under a conflict title, numbered when that is taken too.
+// A conflict's copy takes a title under which no record holds its other key fields, numbered
+// when the first is taken too.
 TEST(MergeTest, ConflictTitlesAreNumberedPastTakenOnes) {
     std::vector<TPassItem> records = Rs({"A", std::string("A") + kConflictMark});
     EXPECT_EQ(std::string("A") + " (競合 2)", ConflictTitle(records, R("A")));
