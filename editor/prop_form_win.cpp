@@ -104,7 +104,17 @@ std::vector<std::string> ComboEntries(HWND combo) {
 }  // namespace
 
 TPropForm::TPropForm(PropFormHost host, HIMAGELIST toolImages)
-    : host_(std::move(host)), toolImages_(toolImages) {}
+    : host_(std::move(host)),
+      layout_(toolImages),
+      macros_(PropMacroLinks{[this] { return currentItem_; },
+                             [this](TPassItem* record) {
+                                 if (host_.MacroChanged) host_.MacroChanged(record);
+                                 SetItem(record);
+                             },
+                             [this](int entry) {
+                                 if (host_.MacroExecute) host_.MacroExecute(entry);
+                             },
+                             [this] { return PageCorner(); }}) {}
 
 TPropForm::~TPropForm() = default;
 
@@ -113,10 +123,9 @@ bool TPropForm::CreatePanel(HWND owner) {
     if (!CreateForm(owner, kClassName, L"プロパティ", ownerScale(kClientWidth), ownerScale(kClientHeight))) {
         return false;
     }
-    scale_ = win::ScaleOf(Handle());
-    font_.SetDpi(scale_.Dpi());
-    macroWidth_ = scale_(macroWidth_);
-    CreateControls();
+    memoBox_.Pasted = [this] { ItemChanged(); };
+    layout_.Create(Handle(), memoBox_);
+    macros_.Attach(Handle(), c_.Macro, c_.MacroVal);
     FormCreate();
     return true;
 }
@@ -125,7 +134,7 @@ void TPropForm::FormCreate() {
     ShowPage(0);
     StringHidenClick();
     currentItem_ = nullptr;
-    MacroClip.clear();
+    macros_.MacroClip.clear();
     for (TEditButton* field : {c_.UserID, c_.Passwd, c_.Serial, c_.ProdKey, c_.Hint, c_.Answer}) {
         field->OnChange = [this](TEditButton&) { ItemChanged(); };
     }
@@ -186,7 +195,7 @@ void TPropForm::DisplayItem(const TPassItem& r) {
     ShowText(c_.URL, r.URL);
     ShowText(c_.Mail, r.Mail);
     ShowText(c_.Company, r.Company);
-    ShowMacroNames(OwnMacroNames(r));
+    macros_.ShowMacroNames(OwnMacroNames(r));
     if (!win::GetWindowTextSjis(c_.MacroVal->Handle()).empty()) c_.MacroVal->SetCaption("");
     memoBox_.Show(r.Memo);
     const WPARAM kind = r.Kind >= 0 && r.Kind < kKindCount ? static_cast<WPARAM>(r.Kind) : static_cast<WPARAM>(-1);
@@ -195,33 +204,6 @@ void TPropForm::DisplayItem(const TPassItem& r) {
     }
     ShowCheck(c_.KeySplit, (r.Flags & KeySplit) != 0);
     ShowCheck(c_.SerSplit, (r.Flags & SerSplit) != 0);
-}
-
-// The list box is refilled only when the names differ: every keystroke refills the panel. What
-// a refill would clear, the selection, goes all the same.
-void TPropForm::ShowMacroNames(const std::vector<std::string>& names) {
-    const int count = static_cast<int>(SendMessageW(c_.Macro, LB_GETCOUNT, 0, 0));
-    bool same = count == static_cast<int>(names.size());
-    for (int i = 0; same && i < count; ++i) {
-        const int length = static_cast<int>(SendMessageW(c_.Macro, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
-        std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-        SendMessageW(c_.Macro, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(std::max(length, 0)));
-        same = text == win::ToWide(names[static_cast<size_t>(i)]);
-    }
-    if (same) {
-        if (SendMessageW(c_.Macro, LB_GETCURSEL, 0, 0) != LB_ERR) {
-            SendMessageW(c_.Macro, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        }
-        return;
-    }
-    SendMessageW(c_.Macro, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(c_.Macro, LB_RESETCONTENT, 0, 0);
-    for (const std::string& name : names) {
-        SendMessageW(c_.Macro, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::ToWide(name).c_str()));
-    }
-    SendMessageW(c_.Macro, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(c_.Macro, nullptr, TRUE);
 }
 
 TPassItem TPropForm::Candidate() const {
@@ -390,6 +372,13 @@ void TPropForm::StringHidenClick() {
     c_.Passwd->SetPasswordChar(Checked(c_.PassHidden) ? 0 : L'*');
 }
 
+// Where the panel's dialogs open: the pages' top-left corner on the screen.
+POINT TPropForm::PageCorner() const {
+    POINT corner{0, 0};
+    ClientToScreen(c_.PageControl1, &corner);
+    return corner;
+}
+
 void TPropForm::PassBtnClick() {
     TPassGen dialog;
     dialog.placed = true;
@@ -409,18 +398,9 @@ void TPropForm::SendMailBtnClick() {
     ShellExecuteW(Handle(), L"open", (L"mailto:" + mail).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-void TPropForm::Splitter2Moved(int left) {
-    macroWidth_ = left;
-    LayoutMacroPage();
-    RECT page;
-    GetClientRect(c_.TabSheet[3], &page);
-    const int widths[] = {macroWidth_ + scale_(3), static_cast<int>(page.right) + macroWidth_};
-    for (int i = 0; i < 2; ++i) {
-        HDITEMW item{};
-        item.mask = HDI_WIDTH;
-        item.cxy = widths[i];
-        SendMessageW(c_.HeaderControl1, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
+// A panel whose window is gone has nothing to lay out.
+void TPropForm::FollowDpi(int dpi) {
+    if (Handle()) layout_.FollowDpi(dpi);
 }
 
 void TPropForm::SetCompanyEditable(bool editable) {
@@ -539,8 +519,8 @@ bool TPropForm::OnCommand(int id, int code, HWND control) {
             }
             return true;
         case kIdMacro:
-            if (code == LBN_SELCHANGE) MacroClick();
-            if (code == LBN_DBLCLK) MacroExecute();
+            if (code == LBN_SELCHANGE) macros_.MacroClick();
+            if (code == LBN_DBLCLK) macros_.MacroExecute();
             return true;
     }
     return false;
@@ -567,7 +547,7 @@ bool TPropForm::OnNotify(NMHDR& header) {
 LRESULT TPropForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
-            Layout();
+            layout_.Layout();
             break;
         case WM_DPICHANGED:
             // Floating, moved to another display.
@@ -587,7 +567,7 @@ LRESULT TPropForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                     point = POINT{0, 0};
                     ClientToScreen(c_.Macro, &point);
                 }
-                ShowMacroMenu(point);
+                macros_.ShowMacroMenu(point);
                 return 0;
             }
             break;

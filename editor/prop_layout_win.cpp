@@ -1,13 +1,10 @@
 // The property panel's controls and their places, in pixels of the panel's 429 x 198 client area
 // at 96 DPI, scaled to the display's resolution.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
+#include "editor/prop_layout_win.h"
 
 #include <algorithm>
 
 #include "editor/edit_button_win.h"
-#include "editor/prop_form_win.h"
 #include "editor/prop_ids.h"
 #include "store/pass_item.h"
 #include "tools/bevel_label_win.h"
@@ -82,11 +79,16 @@ HWND DatePicker(HWND parent, int id, int x, int y, DWORD extra, const Sheet& at)
 
 }  // namespace
 
-void TPropForm::CreateControls() {
+void PropLayout::Create(HWND panel, TMemoBox& memo) {
+    panel_ = panel;
+    memo_ = &memo;
+    scale_ = win::ScaleOf(panel_);
+    font_.SetDpi(scale_.Dpi());
+    macroWidth_ = scale_(macroWidth_);
     TEditButton::Register();
     TBevelLabel::Register();
     CreateToolBar();
-    c_.PageControl1 = Make(WC_TABCONTROLW, nullptr, WS_CLIPSIBLINGS | WS_TABSTOP, 0, Handle(), kIdPropPages, 0, 0, 0, 0,
+    c_.PageControl1 = Make(WC_TABCONTROLW, nullptr, WS_CLIPSIBLINGS | WS_TABSTOP, 0, panel_, kIdPropPages, 0, 0, 0, 0,
                            Sheet{font_.Handle(), scale_, nullptr});
     const wchar_t* const captions[] = {L"登録情報", L"付加情報", L"問合わせ先", L"マクロとメモ"};
     for (int i = 0; i < 4; ++i) {
@@ -96,7 +98,7 @@ void TPropForm::CreateControls() {
         SendMessageW(c_.PageControl1, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
         // The pages lie over the tab control as its siblings, so their controls report here.
         // Not clipping its children: group boxes leave their inside to the page to paint.
-        c_.TabSheet[i] = win::CreatePanel(Handle(), kIdPropSheet1 + i, WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+        c_.TabSheet[i] = win::CreatePanel(panel_, kIdPropSheet1 + i, WS_CHILD | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
         SetWindowPos(c_.TabSheet[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     CreatePage1();
@@ -106,12 +108,12 @@ void TPropForm::CreateControls() {
     Layout();
 }
 
-void TPropForm::CreateToolBar() {
+void PropLayout::CreateToolBar() {
     const Sheet at{font_.Handle(), scale_, nullptr};
     c_.ToolBar3 =
         Make(TOOLBARCLASSNAMEW, nullptr,
              TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN, 0,
-             Handle(), kIdPropToolBar, 0, 0, 0, 0, at);
+             panel_, kIdPropToolBar, 0, 0, 0, 0, at);
     SendMessageW(c_.ToolBar3, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(c_.ToolBar3, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolImages_));
     SendMessageW(c_.ToolBar3, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
@@ -122,11 +124,10 @@ void TPropForm::CreateToolBar() {
     buttons[2] = {0, 0, 0, BTNS_SEP, {}, 0, 0};
     SendMessageW(c_.ToolBar3, TB_ADDBUTTONSW, 3, reinterpret_cast<LPARAM>(buttons));
 
-    c_.TitleLabel = Label(Handle(), L"タイトル: ", 0, 0, 0, at);
-    c_.Title =
-        Make(L"EDIT", nullptr, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, Handle(), kIdTitle, 0, 0, 0, 0, at);
-    c_.KindLabel = Label(Handle(), L"種類：", 0, 0, 0, at);
-    c_.KindList = Combo(Handle(), kIdKindList, 0, 0, 0, at, CBS_DROPDOWNLIST);
+    c_.TitleLabel = Label(panel_, L"タイトル: ", 0, 0, 0, at);
+    c_.Title = Make(L"EDIT", nullptr, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, panel_, kIdTitle, 0, 0, 0, 0, at);
+    c_.KindLabel = Label(panel_, L"種類：", 0, 0, 0, at);
+    c_.KindList = Combo(panel_, kIdKindList, 0, 0, 0, at, CBS_DROPDOWNLIST);
     for (const char* name : KindNames) {
         SendMessageW(c_.KindList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::ToWide(name).c_str()));
     }
@@ -134,7 +135,7 @@ void TPropForm::CreateToolBar() {
 
 // The row above the pages: the tool bar as wide as its buttons (their text follows the font),
 // then the title and the kind, ending where the panel's design width ends.
-void TPropForm::LayoutTitleRow() {
+void PropLayout::LayoutTitleRow() {
     const DisplayScale& px = scale_;
     SIZE size{};
     SendMessageW(c_.ToolBar3, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
@@ -146,12 +147,12 @@ void TPropForm::LayoutTitleRow() {
     MoveWindow(c_.KindLabel, left + px(206), px(6), px(40), px(13), TRUE);
     // Narrower than designed, docked beside a narrow list: the list ends inside the panel.
     RECT client{};
-    GetClientRect(Handle(), &client);
-    const int right = std::min<int>(px(kClientWidth), client.right) - px(2);
+    GetClientRect(panel_, &client);
+    const int right = std::min<int>(px(kDesignWidth), client.right) - px(2);
     MoveWindow(c_.KindList, left + px(246), px(2), std::max(0, right - left - px(246)), px(200), TRUE);
 }
 
-void TPropForm::CreatePage1() {
+void PropLayout::CreatePage1() {
     const HWND page = c_.TabSheet[0];
     const Sheet at{font_.Handle(), scale_, &places_};
     Group(page, L"ユーザー登録", 4, 0, 200, 128, at);
@@ -172,7 +173,7 @@ void TPropForm::CreatePage1() {
     c_.LastDateInfo = Label(page, L"", 200, 132, 217, at, kIdLastDateInfo, SS_RIGHT);
 }
 
-void TPropForm::CreatePage2() {
+void PropLayout::CreatePage2() {
     const HWND page = c_.TabSheet[1];
     const Sheet at{font_.Handle(), scale_, &places_};
     Group(page, L"日付情報", 4, 0, 134, 142, at);
@@ -197,7 +198,7 @@ void TPropForm::CreatePage2() {
     c_.Doller = Check(page, L"US$", kIdDoller, 330, 120, 60, at);
 }
 
-void TPropForm::CreatePage3() {
+void PropLayout::CreatePage3() {
     const HWND page = c_.TabSheet[2];
     const Sheet at{font_.Handle(), scale_, &places_};
     c_.Label6 = Label(page, L"会社/作者名(%V)：", 8, 14, 102, at);  // up to the box
@@ -208,7 +209,7 @@ void TPropForm::CreatePage3() {
     c_.Mail = Combo(page, kIdMail, 110, 81, 300, at);
 }
 
-void TPropForm::CreatePage4() {
+void PropLayout::CreatePage4() {
     const HWND page = c_.TabSheet[3];
     // All placed by LayoutMacroPage.
     const Sheet at{font_.Handle(), scale_, nullptr};
@@ -238,21 +239,20 @@ void TPropForm::CreatePage4() {
 }
 
 // The memo box; made again when it changes between wrapping and not, in the same place.
-void TPropForm::CreateMemo() {
-    memoBox_.Recreated = [this] {
-        c_.Memo = memoBox_.Handle();
+void PropLayout::CreateMemo() {
+    memo_->Recreated = [this] {
+        c_.Memo = memo_->Handle();
         LayoutMacroPage();
     };
-    memoBox_.Pasted = [this] { ItemChanged(); };
-    memoBox_.Create(c_.TabSheet[3], kIdMemo, font_.Handle(), true);
-    c_.Memo = memoBox_.Handle();
+    memo_->Create(c_.TabSheet[3], kIdMemo, font_.Handle(), true);
+    c_.Memo = memo_->Handle();
 }
 
-void TPropForm::Layout() {
+void PropLayout::Layout() {
     if (!c_.PageControl1) return;
     LayoutTitleRow();
     RECT client;
-    GetClientRect(Handle(), &client);
+    GetClientRect(panel_, &client);
     const int top = scale_(kToolBarHeight);
     MoveWindow(c_.PageControl1, 0, top, client.right, std::max(0L, client.bottom - top), TRUE);
     RECT display{0, top, client.right, client.bottom};
@@ -264,7 +264,22 @@ void TPropForm::Layout() {
     LayoutMacroPage();
 }
 
-void TPropForm::LayoutMacroPage() {
+// The header's sections stay over the list and the memo.
+void PropLayout::Splitter2Moved(int left) {
+    macroWidth_ = left;
+    LayoutMacroPage();
+    RECT page;
+    GetClientRect(c_.TabSheet[3], &page);
+    const int widths[] = {macroWidth_ + scale_(3), static_cast<int>(page.right) + macroWidth_};
+    for (int i = 0; i < 2; ++i) {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = widths[i];
+        SendMessageW(c_.HeaderControl1, HDM_SETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void PropLayout::LayoutMacroPage() {
     RECT page;
     GetClientRect(c_.TabSheet[3], &page);
     const int headerHeight = scale_(kHeaderHeight);
@@ -282,14 +297,12 @@ void TPropForm::LayoutMacroPage() {
     MoveWindow(c_.MacroVal->Handle(), 0, page.bottom - valHeight, page.right, valHeight, TRUE);
 }
 
-// The panel's display changed resolution (it moved, or the main window it is docked in did):
-// the font, the images and every place are made again for the new one.
-void TPropForm::FollowDpi(int dpi) {
-    if (!Handle() || dpi <= 0 || dpi == scale_.Dpi()) return;
+void PropLayout::FollowDpi(int dpi) {
+    if (!panel_ || dpi <= 0 || dpi == scale_.Dpi()) return;
     macroWidth_ = RescaleDpi(macroWidth_, scale_.Dpi(), dpi);
     scale_ = DisplayScale(dpi);
     font_.SetDpi(dpi);
-    font_.ApplyTo(Handle());
+    font_.ApplyTo(panel_);
     for (HWND sheet : c_.TabSheet) font_.ApplyTo(sheet);
     SendMessageW(c_.ToolBar3, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolImages_));
     SendMessageW(c_.ToolBar3, TB_AUTOSIZE, 0, 0);
@@ -297,7 +310,7 @@ void TPropForm::FollowDpi(int dpi) {
     places_.Apply(scale_);
     Layout();
     Splitter2Moved(macroWidth_);  // the header's sections over the lists
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(panel_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace torvane

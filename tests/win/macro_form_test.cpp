@@ -98,7 +98,7 @@ protected:
     }
     void Pick(int index) {
         SendMessageW(panel->Controls().Macro, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        panel->MacroClick();
+        panel->Macros().MacroClick();
     }
     // Opens the list's context menu as a right click does; once it shows, whileOpen runs with
     // the menu window and must close it or choose from it.
@@ -156,7 +156,7 @@ TEST_F(MacroListTest, TypedMacrosComeBackExactlyFromTheSavedFile) {
                 EXPECT_EQ(rect.top, corner.y);
                 wintest::SaveScreenshot(dialog, "macro_form");
             })});
-            panel->N_NewClick();
+            panel->Macros().N_NewClick();
             EXPECT_TRUE(answerer.Done());
             if (c.stored) expected.push_back(win::ToSjis(c.name) + "=" + win::ToSjis(c.macro));
         }
@@ -249,7 +249,7 @@ TEST_F(MacroListTest, AddedMacrosReadBackExactlyAndStayAfterUndo) {
     const TDate lastDate = record->LastDate;
     {
         ModalAnswerer answerer({Fill(L"a, \"b\"", L"%U\\t, \"%P\"")});
-        panel->N_NewClick();
+        panel->Macros().N_NewClick();
         EXPECT_TRUE(answerer.Done());
     }
     const std::optional<TPassItem> reloaded = ParseLine(FormatLine(*record));
@@ -274,20 +274,20 @@ TEST_F(MacroListTest, DeleteAsksAndCopyPastesOntoAnotherRecord) {
     Pick(0);
     {
         ModalAnswerer answerer({Reply::PressText(L"確認", L"いいえ(&N)")});
-        panel->N_DelClick();
+        panel->Macros().N_DelClick();
         EXPECT_EQ(answerer.Seen(0).text, L"login を削除していいですか？\r\n内容: %U\\t%P");
     }
     EXPECT_EQ(MacroName(MacroEntry(first->Macro, 0)), "login");
     Pick(0);
-    panel->N_CopyClick();
+    panel->Macros().N_CopyClick();
 
     SelectRow(1);
     TPassItem* second = panel->CurrentItem();
     ASSERT_NE(second, first);
-    EXPECT_TRUE(panel->MacorEditPopup().paste);
-    EXPECT_FALSE(panel->MacorEditPopup().edit);
-    panel->N_PasteClick();
-    panel->N_PasteClick();
+    EXPECT_TRUE(panel->Macros().MacorEditPopup().paste);
+    EXPECT_FALSE(panel->Macros().MacorEditPopup().edit);
+    panel->Macros().N_PasteClick();
+    panel->Macros().N_PasteClick();
     EXPECT_EQ(second->Macro, "login=%U\\t%P,login=%U\\t%P");
     wintest::SaveScreenshot(panel->Handle(), "prop_macros");
     Pick(0);
@@ -299,7 +299,7 @@ TEST_F(MacroListTest, DeleteAsksAndCopyPastesOntoAnotherRecord) {
     Pick(1);
     {
         ModalAnswerer answerer({Reply::PressText(L"確認", L"はい(&Y)")});
-        panel->N_DelClick();
+        panel->Macros().N_DelClick();
     }
     EXPECT_EQ(second->Macro, "login=%U\\t%P");
     EXPECT_EQ(SendMessageW(panel->Controls().Macro, LB_GETCOUNT, 0, 0), 1);
