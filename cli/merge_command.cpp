@@ -1,5 +1,6 @@
 // merge: two copies of a catalogue combined, the newer of two differing records winning and
 // neither kept silently when no copy is newer.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "store/merge.h"
+#include "store/record_index.h"
 #include "store/sjis.h"
 
 namespace torvane::cli {
@@ -47,15 +49,14 @@ std::string Name(const TPassItem& item) {
 
 // B's copy of a conflicting record under a title no record of the list holds yet; nothing when
 // an earlier merge already kept this very copy.
-std::optional<TPassItem> ConflictCopy(const TPassList& list, const TPassItem& item) {
-    std::vector<TPassItem> records;
-    for (int i = 0; i < list.Count(); ++i) records.push_back(list.Item(i));
+std::optional<TPassItem> ConflictCopy(const TPassList& list, const RecordIndex& index, const TPassItem& item) {
     TPassItem copy = item;
     copy.Title = item.Title + kConflictMark;
-    for (const TPassItem& record : records) {
-        if (FormatLine(record) == FormatLine(copy)) return std::nullopt;
+    const std::string line = FormatLine(copy);
+    for (const int position : index.FindAll(copy)) {
+        if (FormatLine(list.Item(position)) == line) return std::nullopt;
     }
-    copy.Title = ConflictTitle(records, item);
+    copy.Title = ConflictTitle(item, [&index](const TPassItem& named) { return index.Find(named) >= 0; });
     return copy;
 }
 
@@ -141,16 +142,22 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
     int replaced = 0;
     int keptA = 0;
     int doubled = 0;
+    // A search through A for every record of B made merging two big catalogues take minutes.
+    RecordIndex index(list);
     for (int i = 0; i < incoming.Count(); ++i) {
         const TPassItem& theirs = incoming.Item(i);
-        const int at = list.IndexOfItem(theirs);
-        if (at < 0) {
-            list.AddItem(theirs);
+        const std::vector<int> found = index.FindAll(theirs);
+        if (found.empty()) {
+            index.Added(list.AppendItem(theirs));
             ++added;
             continue;
         }
-        TPassItem& ours = list.Item(at);
-        if (FormatLine(ours) == FormatLine(theirs)) continue;
+        // A holds it as it is, maybe beside another record of its key (two licences of one product).
+        const std::string line = FormatLine(theirs);
+        if (std::any_of(found.begin(), found.end(), [&](int at) { return FormatLine(list.Item(at)) == line; })) {
+            continue;
+        }
+        TPassItem& ours = list.Item(*std::min_element(found.begin(), found.end()));
         if (Day(theirs.LastDate) > Day(ours.LastDate)) {
             ctx.err << "replaced by the newer copy of " << b << ": " << Name(theirs) << '\n';
             ours = theirs;
@@ -159,11 +166,11 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
             ctx.err << "kept the newer copy of " << a << ": " << Name(ours) << '\n';
             ++keptA;
         } else {
-            const std::optional<TPassItem> copy = ConflictCopy(list, theirs);
+            const std::optional<TPassItem> copy = ConflictCopy(list, index, theirs);
             if (!copy) continue;
             ctx.err << "both kept, changed on the same day: " << Name(ours) << "; the copy of " << b << " as "
                     << Name(*copy) << '\n';
-            list.AddItem(*copy);
+            index.Added(list.AppendItem(*copy));
             ++doubled;
         }
     }

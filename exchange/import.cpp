@@ -1,5 +1,6 @@
 #include "exchange/import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "exchange/draft.h"
 #include "exchange/record_fields.h"
 #include "exchange/utf8.h"
+#include "store/record_index.h"
 
 namespace torvane::exchange {
 namespace {
@@ -376,6 +378,17 @@ ParsedExport ReadExport(IFileOps& fileOps, const std::string& path, const Import
 
 ImportSummary AddCandidates(TPassList& list, const std::vector<Candidate>& candidates, UnstorablePolicy policy) {
     ImportSummary summary;
+    // A search through the whole list for every candidate made an import of thousands into a
+    // big catalogue take minutes.
+    RecordIndex index(list);
+    // Whether a record of the item's key is there, and whether one of them is the item but for
+    // its dates.
+    const auto look = [&](const TPassItem& item, bool& same) {
+        const std::vector<int> found = index.FindAll(item);
+        same = std::any_of(found.begin(), found.end(),
+                           [&](int position) { return SameButDates(list.Item(position), item); });
+        return !found.empty();
+    };
     for (const Candidate& candidate : candidates) {
         if (!candidate.unstorable.empty() && policy == UnstorablePolicy::Skip) {
             ++summary.unstorable;
@@ -383,13 +396,7 @@ ImportSummary AddCandidates(TPassList& list, const std::vector<Candidate>& candi
         }
         TPassItem item = candidate.item;
         bool duplicate = false;
-        for (int n = 2;; ++n) {
-            const int at = list.IndexOfItem(item);
-            if (at < 0) break;
-            if (SameButDates(list.Item(at), item)) {
-                duplicate = true;
-                break;
-            }
+        for (int n = 2; look(item, duplicate) && !duplicate; ++n) {
             item.Title = candidate.item.Title + " (" + std::to_string(n) + ")";
         }
         if (duplicate) {
@@ -397,7 +404,7 @@ ImportSummary AddCandidates(TPassList& list, const std::vector<Candidate>& candi
             continue;
         }
         if (item.Title != candidate.item.Title) ++summary.renamed;
-        list.AddItem(item);
+        index.Added(list.AppendItem(item));
         summary.records.push_back(item);
         ++summary.added;
     }

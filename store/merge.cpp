@@ -1,5 +1,6 @@
 #include "store/merge.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,21 +70,21 @@ std::vector<int> PairWithBase(const std::vector<TPassItem>& base, const std::vec
     return pairs;
 }
 
-std::string ConflictTitle(const std::vector<TPassItem>& records, const TPassItem& copy) {
+std::string ConflictTitle(const TPassItem& copy, const std::function<bool(const TPassItem& named)>& taken) {
     const std::string mark = kConflictMark;
     TPassItem named = copy;
     for (int n = 1;; ++n) {
         named.Title = copy.Title + mark;
         if (n > 1) named.Title.insert(named.Title.size() - 1, " " + std::to_string(n));
-        bool taken = false;
-        for (const TPassItem& record : records) {
-            if (SameRecordKey(record, named)) {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken) return named.Title;
+        if (!taken(named)) return named.Title;
     }
+}
+
+std::string ConflictTitle(const std::vector<TPassItem>& records, const TPassItem& copy) {
+    return ConflictTitle(copy, [&records](const TPassItem& named) {
+        return std::any_of(records.begin(), records.end(),
+                           [&named](const TPassItem& record) { return SameRecordKey(record, named); });
+    });
 }
 
 MergeResult MergeThreeWays(const std::vector<TPassItem>& base, const std::vector<TPassItem>& ours,

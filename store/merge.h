@@ -2,6 +2,7 @@
 // Copies of one catalogue put together without losing a record typed in either: the file as it
 // was read (base), the copy changed here (ours) and the file as another program left it
 // (theirs). A record's identity across the copies is the base record it is a version of.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,7 @@ MergeResult MergeThreeWays(const std::vector<TPassItem>& base, const std::vector
 // A title for a conflicting copy that no record of records holds under the copy's other key
 // fields: "Title (競合)", then "Title (競合 2)" and so on.
 std::string ConflictTitle(const std::vector<TPassItem>& records, const TPassItem& copy);
+// The same, where taken(named) says whether a record holds named's key.
+std::string ConflictTitle(const TPassItem& copy, const std::function<bool(const TPassItem& named)>& taken);
 
 }  // namespace torvane

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "store/comma_text.h"
@@ -20,6 +21,17 @@ const std::string& KindName(int32_t kind) {
 bool SameRecordKey(const TPassItem& a, const TPassItem& b) {
     return a.Path == b.Path && a.Title == b.Title && a.UserID == b.UserID && a.Passwd == b.Passwd &&
            a.Company == b.Company;
+}
+
+size_t RecordKeyHash(const TPassItem& item) {
+    const std::hash<std::string> hash;
+    size_t h = hash(item.Path);
+    for (const std::string* field : {&item.Title, &item.UserID, &item.Passwd, &item.Company}) {
+        h = h * 1000003u ^ hash(*field);
+    }
+    h ^= h >> 31;  // the index takes the low bits
+    h *= 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
 }
 
 namespace {

@@ -47,6 +47,8 @@ extern const char* const KindNames[kKindCount];
 
 // The record identity: Path, Title, UserID, Passwd and Company, byte for byte.
 bool SameRecordKey(const TPassItem& a, const TPassItem& b);
+// Equal for records of the same key; its low bits are spread well enough to index by.
+size_t RecordKeyHash(const TPassItem& item);
 
 // The platform's conversion error; its message (Shift_JIS) is shown to the user as it is.
 class EConvertError : public std::runtime_error {

@@ -173,6 +173,11 @@ int TPassList::AddItem(const TPassItem& item) {
         order_ = Order::Unknown;
         return index;
     }
+    return AppendItem(item);
+}
+
+int TPassList::AppendItem(const TPassItem& item) {
+    Modified = true;
     items_.push_back(std::make_unique<TPassItem>(item));
     // Appended out of order: the first edit of a new record moves it into place.
     if (unplaced_) order_ = Order::Unknown;

@@ -86,6 +86,8 @@ public:
     int IndexOfItem(const TPassItem& item) const;
     // An added record with the key of one in the list replaces it.
     int AddItem(const TPassItem& item);
+    // AddItem for a record the caller knows no record of the list shares its key with: no search.
+    int AppendItem(const TPassItem& item);
     // The list becomes these records, sorted, each one of its own even where two share a key
     // (two licences of one product), as a file read holds them.
     void Assign(std::vector<TPassItem> records);

@@ -27,17 +27,6 @@ constexpr size_t kMinLoadPart = 256;
 // The most records room is made for before they are read.
 constexpr size_t kExpectedRecords = 1u << 18;
 
-size_t HashRecordKey(const TPassItem& item) {
-    const std::hash<std::string> hash;
-    size_t h = hash(item.Path);
-    for (const std::string* field : {&item.Title, &item.UserID, &item.Passwd, &item.Company}) {
-        h = h * 1000003u ^ hash(*field);
-    }
-    h ^= h >> 31;  // the index takes the low bits
-    h *= 0x9e3779b97f4a7c15ull;
-    return h ^ (h >> 29);
-}
-
 // Finds records by their identity while a file is read, where a search through the list for
 // every line would make loading quadratic. Open addressing over positions: one probe is
 // usually one cache line, which matters with 100,000 records.
@@ -166,7 +155,7 @@ Parsed ParseRecord(std::string_view text) {
     try {
         if (std::optional<TPassItem> item = ParseLine(text)) {
             parsed.item = std::make_unique<TPassItem>(std::move(*item));
-            parsed.hash = HashRecordKey(*parsed.item);
+            parsed.hash = RecordKeyHash(*parsed.item);
         }
     } catch (...) {
         parsed.failure = std::current_exception();

@@ -69,7 +69,7 @@ protected:
         TPassList list(prompts, collator_, fileOps_);
         list.Encrypted = !password.empty();
         list.Password = password;
-        for (const TPassItem& item : items) list.AddItem(item);
+        for (const TPassItem& item : items) list.AppendItem(item);
         const std::string file = folder_.File(name);
         EXPECT_TRUE(list.SaveToFile(file));
         return file;

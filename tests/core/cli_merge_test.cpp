@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/core/cli_fixture.h"
 
 namespace torvane::clitest {
@@ -50,6 +52,26 @@ TEST_F(CliMergeTest, NewerCopiesWinAndSameDayConflictsKeepBoth) {
     const std::string again = folder_.File("again.csv");
     ASSERT_EQ(cli::kExitOk, Run({"merge", out, b, again}).code);
     EXPECT_EQ(ReadBytes(out), ReadBytes(again));
+}
+
+// Two licences of one product share the key of a record; both sides holding both is no change,
+// with or without a base.
+TEST_F(CliMergeTest, RecordsSharingAKeyAreNotTakenForChanges) {
+    std::vector<TPassItem> licences = {Edited("Suite", "licence 1", Day(2026, 12, 7)),
+                                       Edited("Suite", "licence 2", Day(2026, 12, 7))};
+    const std::string a = Save("a.csv", licences);
+    std::reverse(licences.begin(), licences.end());
+    const std::string b = Save("b.csv", licences);
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, std::vector<std::string>{"--base", a}}) {
+        const std::string out = folder_.File("out.csv");
+        std::vector<std::string> args = {"merge", a, b, out};
+        args.insert(args.begin() + 1, extra.begin(), extra.end());
+        const Result r = Run(args);
+        ASSERT_EQ(cli::kExitOk, r.code) << r.err;
+        std::vector<std::string> merged;
+        for (const TPassItem& item : Load(out, "")) merged.push_back(item.Title + "=" + item.Memo);
+        EXPECT_EQ((std::vector<std::string>{"Suite=licence 1", "Suite=licence 2"}), merged) << r.err;
+    }
 }
 
 // With the copy both started from, changes count instead of days: B's deletion and change of a

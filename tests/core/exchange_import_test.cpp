@@ -228,5 +228,16 @@ TEST_F(ExchangeAddTest, DuplicatesAreLeftOutAndNamesakesNumbered) {
     EXPECT_EQ(4, list_.Count());
 }
 
+// A catalogue may hold two records under one identity (two licences of one product): a copy of
+// either is a duplicate, and a third gets the next free number.
+TEST_F(ExchangeAddTest, EveryRecordOfAnIdentityIsLookedAt) {
+    for (const char* memo : {"licence 1", "licence 2"}) list_.AppendItem(Login("Suite", memo).item);
+    const ImportSummary summary =
+        AddCandidates(list_, {Login("Suite", "licence 2"), Login("Suite", "licence 3")}, UnstorablePolicy::Skip);
+    EXPECT_EQ(1, summary.duplicates);
+    ASSERT_EQ(1u, summary.records.size());
+    EXPECT_EQ("Suite (2)", summary.records[0].Title);
+}
+
 }  // namespace
 }  // namespace torvane::exchange
