@@ -38,6 +38,9 @@ public:
     static constexpr int kTaskBarAllowance = 30;  // kept free below the window at start
 
     explicit MainLayout(TMainForm& form);
+    // Its splitter's handler points back at it.
+    MainLayout(const MainLayout&) = delete;
+    MainLayout& operator=(const MainLayout&) = delete;
 
     // At WM_CREATE, at the window's resolution. False when a control could not be made.
     bool Create();

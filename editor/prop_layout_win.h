@@ -63,6 +63,9 @@ public:
 
     // toolImages: the main window's button images (CloseBtn, UndoBtn take theirs from there).
     explicit PropLayout(HIMAGELIST toolImages) : toolImages_(toolImages) {}
+    // Its splitter's handler points back at it.
+    PropLayout(const PropLayout&) = delete;
+    PropLayout& operator=(const PropLayout&) = delete;
 
     // Makes the controls on panel at its display's resolution. The memo box is the panel's;
     // it is made here, on the last page, and placed here whenever it is made again.

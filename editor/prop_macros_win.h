@@ -30,6 +30,8 @@ struct PropMacroLinks {
 class PropMacroList {
 public:
     explicit PropMacroList(PropMacroLinks links);
+    PropMacroList(const PropMacroList&) = delete;
+    PropMacroList& operator=(const PropMacroList&) = delete;
 
     // The list box, the line under it that previews the picked macro, and the window that owns
     // the menu and the dialog.
