@@ -38,6 +38,11 @@ struct Files {
 using bench::Quote;
 using bench::Shell;
 
+ISecureRandom& BenchRandom() {
+    static PosixSecureRandom random;
+    return random;
+}
+
 template <class Work>
 double MillisecondsOf(Work&& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -72,7 +77,7 @@ const Files& BenchFiles() {
         small.Password = bench::kPassword;
         if (!small.SaveToFile(f.small)) return f;
         StrongParams light{256, 1, 1};
-        if (!SealStrong("", "x", light, f.unsupported)) return f;
+        if (!SealStrong("", "x", light, BenchRandom(), f.unsupported)) return f;
         f.unsupported[12] = f.unsupported[13] = f.unsupported[14] = f.unsupported[15] = '\xff';
         setenv("TORVANE_PASSWORD", bench::kPassword, 1);
         f.ok = access(f.cli.c_str(), X_OK) == 0;
@@ -94,7 +99,7 @@ void RunEach(benchmark::State& state, const std::string& command) {
 void BM_KeyDerivationDefault(benchmark::State& state) {
     std::string file;
     for (auto _ : state) {
-        if (!SealStrong("", bench::kPassword, StrongParams(), file)) state.SkipWithError("no key");
+        if (!SealStrong("", bench::kPassword, StrongParams(), BenchRandom(), file)) state.SkipWithError("no key");
     }
 }
 void BM_RefuseUnsupportedHeader(benchmark::State& state) {
@@ -163,7 +168,7 @@ void PrintSummary(const RateReporter& times) {
         for (int round = 0; round < kRounds; ++round) {
             const double key = MillisecondsOf([] {
                 std::string file;
-                SealStrong("", bench::kPassword, StrongParams(), file);
+                SealStrong("", bench::kPassword, StrongParams(), BenchRandom(), file);
             });
             const double strong = MillisecondsOf([&] { Shell(p.strong); });
             const double lined = MillisecondsOf([&] { Shell(p.lined); });

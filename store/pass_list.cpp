@@ -704,7 +704,7 @@ SaveReport TPassList::CommitSave(const std::string& fileName, AtomicFileWriter& 
 bool TPassList::WriteStrong(AtomicFileWriter& writer, SaveReport& report) {
     StrongSealer sealer;
     std::string bytes;
-    bool sealed = sealer.Begin(Password, StrongParamsForSave(strongParams_), bytes);
+    bool sealed = sealer.Begin(Password, StrongParamsForSave(strongParams_), fileOps_.Random(), bytes);
     bool written = sealed && writer.Write(bytes, report.detail);
     if (written) {
         written = WritePlainText([&](const std::string& text) {

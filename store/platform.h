@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/secure_random.h"
+
 namespace torvane {
 
 // One password dialog, kept for the duration of one request so its edit box keeps its text
@@ -125,6 +127,9 @@ public:
     virtual std::string ErrorText(int errnoValue) { return std::strerror(errnoValue); }
     // The system's text for a write refused to a read-only file.
     virtual std::string AccessDeniedText() { return ErrorText(EACCES); }
+    // The system's cryptographic generator, for what a file must have unguessable (a strong
+    // file's salt and nonce).
+    virtual ISecureRandom& Random() = 0;
     // Appends the Shift_JIS form of UTF-16 text (a data file saved in Unicode); false when a
     // character has none. This fallback knows ASCII only.
     virtual bool ToShiftJis(std::u16string_view text, std::string& out);

@@ -24,8 +24,12 @@ public:
     bool IsReadOnly(const std::string& path) override;
     bool SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) override;
     std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) override;
+    ISecureRandom& Random() override { return random_; }
     // iconv's CP932, which is the Windows table.
     bool ToShiftJis(std::u16string_view text, std::string& out) override;
+
+private:
+    PosixSecureRandom random_;
 };
 
 }  // namespace torvane

@@ -236,12 +236,17 @@ void StrongSealer::Close() {
     cipher_ = nullptr;
 }
 
-bool StrongSealer::Begin(std::string_view password, const StrongParams& params, std::string& header) {
+// Not libgcrypt's own generator: on Windows it gathers its seed from the registry's performance
+// data, the disks and the network statistics, which takes seconds on some systems and can hang.
+bool StrongSealer::Begin(std::string_view password, const StrongParams& params, ISecureRandom& random,
+                         std::string& header) {
     if (!LibraryReady()) return false;
     std::array<uint8_t, kStrongSaltSize> salt;
     std::array<uint8_t, kStrongNonceSize> nonce;
-    gcry_randomize(salt.data(), salt.size(), GCRY_STRONG_RANDOM);
-    gcry_randomize(nonce.data(), nonce.size(), GCRY_STRONG_RANDOM);
+    if (!random.Fill(salt.data(), salt.size()) || !random.Fill(nonce.data(), nonce.size())) {
+        failed_ = true;
+        return false;
+    }
     return Begin(password, params, salt, nonce, header);
 }
 
@@ -281,10 +286,11 @@ bool StrongSealer::Finish(std::string& tag) {
     return !failed_;
 }
 
-bool SealStrong(std::string_view plain, std::string_view password, const StrongParams& params, std::string& file) {
+bool SealStrong(std::string_view plain, std::string_view password, const StrongParams& params, ISecureRandom& random,
+                std::string& file) {
     StrongSealer sealer;
     std::string sealed, tag;
-    if (!sealer.Begin(password, params, file) || !sealer.Seal(plain, sealed) || !sealer.Finish(tag)) return false;
+    if (!sealer.Begin(password, params, random, file) || !sealer.Seal(plain, sealed) || !sealer.Finish(tag)) return false;
     file.append(sealed).append(tag);
     return true;
 }

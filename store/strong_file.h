@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "store/secret.h"
+#include "store/secure_random.h"
 
 namespace torvane {
 
@@ -89,8 +90,8 @@ public:
     StrongSealer(const StrongSealer&) = delete;
     StrongSealer& operator=(const StrongSealer&) = delete;
 
-    // Salt and nonce from the system's secure random source.
-    bool Begin(std::string_view password, const StrongParams& params, std::string& header);
+    // Salt and nonce from random: the system's generator.
+    bool Begin(std::string_view password, const StrongParams& params, ISecureRandom& random, std::string& header);
     // Salt and nonce given: the same file again, for known answers.
     bool Begin(std::string_view password, const StrongParams& params, const std::array<uint8_t, kStrongSaltSize>& salt,
                const std::array<uint8_t, kStrongNonceSize>& nonce, std::string& header);
@@ -106,7 +107,8 @@ private:
 };
 
 // A whole file at once, as a test or a small tool makes it.
-bool SealStrong(std::string_view plain, std::string_view password, const StrongParams& params, std::string& file);
+bool SealStrong(std::string_view plain, std::string_view password, const StrongParams& params, ISecureRandom& random,
+                std::string& file);
 
 // The name of a strong data file: ".tvdx" in any letter case.
 bool IsStrongFileName(std::string_view fileName);

@@ -2,6 +2,7 @@
 // The Windows implementations of the core's platform interfaces.
 #include "store/date.h"
 #include "store/platform.h"
+#include "win/secure_random_win.h"
 
 namespace torvane::win {
 
@@ -39,6 +40,10 @@ public:
     std::string AccessDeniedText() override;
     // WideCharToMultiByte with code page 932, whatever the system's code page.
     bool ToShiftJis(std::u16string_view text, std::string& out) override;
+    ISecureRandom& Random() override { return random_; }
+
+private:
+    WinSecureRandom random_;
 };
 
 // GetLocalTime and GetSystemTime.

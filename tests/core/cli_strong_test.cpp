@@ -42,8 +42,12 @@ TEST_F(CliStrongTest, DumpReadsStrongFilesAndTellsWhyNot) {
         const Result r = Run(args);
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-        if (c.code == 0) EXPECT_EQ(r.out, std::string(c.file) == "empty.tvdx" ? "" : expected);
-        if (c.code != 0) EXPECT_EQ(r.out, "");
+        if (c.code == 0) {
+            EXPECT_EQ(r.out, std::string(c.file) == "empty.tvdx" ? "" : expected);
+        }
+        if (c.code != 0) {
+            EXPECT_EQ(r.out, "");
+        }
     }
 }
 

@@ -148,7 +148,9 @@ TEST(SjisCodecTest, OnlyCharactersThatReadBackAsThemselvesAreStorable) {
         std::string sjis;
         EXPECT_EQ(c.storable, PlatformSjisCodec().ToSjis(c.utf8, sjis)) << c.utf8;
         std::string back;
-        if (c.storable) EXPECT_TRUE(PlatformSjisCodec().ToUtf8(sjis, back) && back == c.utf8) << c.utf8;
+        if (c.storable) {
+            EXPECT_TRUE(PlatformSjisCodec().ToUtf8(sjis, back) && back == c.utf8) << c.utf8;
+        }
     }
 }
 

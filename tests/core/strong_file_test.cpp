@@ -146,7 +146,9 @@ TEST(StrongFileTest, HeaderReaderKeepsEveryFieldWithinItsLimits) {
         SCOPED_TRACE(c.what);
         StrongHeader header;
         EXPECT_EQ(ReadStrongHeader(c.file, header), c.status);
-        if (c.status == S::Valid) EXPECT_EQ(FormatStrongHeader(header), c.file.substr(0, kStrongHeaderSize));
+        if (c.status == S::Valid) {
+            EXPECT_EQ(FormatStrongHeader(header), c.file.substr(0, kStrongHeaderSize));
+        }
     }
 }
 
@@ -177,8 +179,9 @@ TEST(StrongFileTest, AnyCharacterCountsInThePasswordAndEverySaveIsFresh) {
     const std::string plain = "a,\"b\"\r\n";
     const std::string password = "\xE9\x8D\xB5\xF0\x9F\x94\x91\xC3\xA9\xE2\x82\xAC";  // UTF-8: 鍵, a key emoji, é, €
     std::string first, second;
-    ASSERT_TRUE(SealStrong(plain, password, kLight, first));
-    ASSERT_TRUE(SealStrong(plain, password, kLight, second));
+    listtest::NativeFileOps platform;
+    ASSERT_TRUE(SealStrong(plain, password, kLight, platform.Random(), first));
+    ASSERT_TRUE(SealStrong(plain, password, kLight, platform.Random(), second));
     // Salt, nonce, check and sealed bytes differ; the parameters do not.
     EXPECT_EQ(first.substr(0, 24), second.substr(0, 24));
     EXPECT_NE(first.substr(24, 32), second.substr(24, 32));

@@ -122,6 +122,28 @@ TEST_F(StrongListTest, KnownFilesLoadOrSayWhyNot) {
     EXPECT_EQ(folder_.Names().size(), 6u);  // the five files and the dated backup
 }
 
+// Without unguessable bytes for its salt and nonce a strong file is not written: the save fails
+// and the file on disk stays as it was.
+TEST_F(StrongListTest, NoSaveWithoutTheSystemsGenerator) {
+    struct FailingRandom : ISecureRandom {
+        bool Fill(unsigned char*, size_t) override { return false; }
+    };
+    struct NoRandomFileOps : listtest::NativeFileOps {
+        ISecureRandom& Random() override { return failing; }
+        FailingRandom failing;
+    } fileOps;
+    const std::string file = Copy("light.tvdx");
+    const std::string before = ReadBytes(file);
+    TPassList list(prompts_, collator_, fileOps);
+    list.SetFileKind(file);
+    list.Password = KnownPassword();
+    ASSERT_EQ(list.LoadFromFile(file), LoadResult::Loaded);
+    list.MarkChanged();
+    EXPECT_FALSE(list.SaveToFile(file));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(folder_.Names().size(), 1u);
+}
+
 // csv -> tvdx -> tvd -> csv without a byte changed, the records' order being the list's.
 TEST_F(StrongListTest, RecordsGoThroughEveryKindByteForByte) {
     const std::string csv = folder_.File("in.csv"), tvdx = folder_.File("ストロング.TVDX"), tvd = folder_.File("b.tvd"),
