@@ -1,7 +1,9 @@
 #include "store/disk_copy.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "store/secret.h"
 #include "store/text_file.h"
 
 namespace torvane {
@@ -49,11 +51,23 @@ FileStamp StampOf(IFileOps& fileOps, const std::string& path) {
     return stamp;
 }
 
+TDiskCopy::~TDiskCopy() {
+    WipeString(text_);
+}
+
 void TDiskCopy::Remember(const std::string& fileName, const TPassList& list) {
     fileName_ = fileName;
     stamp_ = StampOf(fileOps_, fileName);
-    text_.clear();
+    WipeString(text_);
     list.WritePlainText([this](const std::string& part) {
+        // Grown by hand, so no buffer it outgrows goes back to the heap unwiped.
+        if (text_.size() + part.size() > text_.capacity()) {
+            std::string larger;
+            larger.reserve(std::max(2 * text_.capacity(), text_.size() + part.size()));
+            larger = text_;
+            WipeString(text_);
+            text_.swap(larger);
+        }
         text_ += part;
         return true;
     });
@@ -65,7 +79,7 @@ void TDiskCopy::Remember(const std::string& fileName, const TPassList& list) {
 void TDiskCopy::Forget() {
     fileName_.clear();
     stamp_ = FileStamp{};
-    text_.clear();
+    WipeString(text_);
     text_.shrink_to_fit();
     origin_.clear();
 }

@@ -27,6 +27,9 @@ FileStamp StampOf(IFileOps& fileOps, const std::string& path);
 class TDiskCopy {
 public:
     explicit TDiskCopy(IFileOps& fileOps) : fileOps_(fileOps) {}
+    ~TDiskCopy();
+    TDiskCopy(const TDiskCopy&) = delete;
+    TDiskCopy& operator=(const TDiskCopy&) = delete;
 
     enum class State {
         Unknown,    // nothing remembered (no load or save yet, or one that did not read everything)
@@ -53,7 +56,9 @@ private:
     IFileOps& fileOps_;
     std::string fileName_;
     FileStamp stamp_;
-    std::string text_;  // the records as plain data-file lines
+    // The records as plain data-file lines, passwords and all: wiped before its memory goes
+    // back to the heap, as every copy of a save's text is.
+    std::string text_;
     std::unordered_map<const TPassItem*, int> origin_;
 };
 
