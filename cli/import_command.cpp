@@ -1,7 +1,5 @@
 // import and export: records from another program's export added to a catalogue, and a
 // catalogue written for another program.
-#include <filesystem>
-#include <system_error>
 
 #include "cli/commands.h"
 #include "exchange/export.h"
@@ -40,12 +38,6 @@ const Syntax kExportSyntax{"export",
                            2,
                            "export takes a catalogue and an output file",
                            kExportUsage};
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error) && !error;
-}
 
 // Text of the export file for the terminal: its control characters as "?".
 std::string Shown(const std::string& utf8) {
@@ -122,7 +114,9 @@ int RunImport(Context& ctx, const std::vector<std::string>& args) {
             return UsageFail(ctx, "unknown format '" + *name + "'", kImportUsage);
         }
     }
-    if (SameFile(in, catalogueFile)) return UsageFail(ctx, "the export and the catalogue are one file", kImportUsage);
+    if (ctx.fileOps.SameFile(in, catalogueFile)) {
+        return UsageFail(ctx, "the export and the catalogue are one file", kImportUsage);
+    }
     std::string password;
     if (const int code = ReadPassword(ctx, parsed.Value("password-file"), password)) return code;
     if (IsProtectedFileName(catalogueFile) && password.empty()) return MissingPassword(ctx, catalogueFile, true);
@@ -172,7 +166,9 @@ int RunExport(Context& ctx, const std::vector<std::string>& args) {
     if (!exchange::FormatFromName(*name, format) || !exchange::CanExport(format)) {
         return UsageFail(ctx, "export writes keepassxc-csv or bitwarden-json, not '" + *name + "'", kExportUsage);
     }
-    if (SameFile(catalogueFile, out)) return UsageFail(ctx, "the catalogue and the output are one file", kExportUsage);
+    if (ctx.fileOps.SameFile(catalogueFile, out)) {
+        return UsageFail(ctx, "the catalogue and the output are one file", kExportUsage);
+    }
     std::string password;
     if (const int code = ReadPassword(ctx, parsed.Value("password-file"), password)) return code;
     Catalogue catalogue(ctx);

@@ -2,9 +2,7 @@
 // neither kept silently when no copy is newer.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "cli/commands.h"
 #include "store/merge.h"
@@ -30,12 +28,6 @@ constexpr char kUsage[] =
     "in A goes, one deleted in A stays deleted unless B changed it, and records added to either\n"
     "are kept.\n"
     "Exit status: 0 done, 2 usage error or no password, 3 wrong password, 4 file or data error.\n";
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error) && !error;
-}
 
 long long Day(TDate date) {
     return static_cast<long long>(std::floor(date));
@@ -97,7 +89,7 @@ int RunMerge(Context& ctx, const std::vector<std::string>& args) {
     const std::string& a = parsed.operands[0];
     const std::string& b = parsed.operands[1];
     const std::string& out = parsed.operands[2];
-    if (SameFile(out, a) || SameFile(out, b)) {
+    if (ctx.fileOps.SameFile(out, a) || ctx.fileOps.SameFile(out, b)) {
         return UsageFail(ctx, "the output file must not be one of the files merged", kUsage);
     }
 

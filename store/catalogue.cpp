@@ -166,7 +166,7 @@ bool TCatalogue::SaveChangesFirst() {
 
 bool TCatalogue::SaveAs(const std::string& fileName) {
     if (Working()) return false;
-    if (fileName != fileName_ && fileOps_.FileExists(fileName) &&
+    if (!fileOps_.SameFile(fileName, fileName_) && fileOps_.FileExists(fileName) &&
         prompts_.Confirm("「" + fileName + kReplace, false) != Answer::Yes) {
         return false;
     }
@@ -178,7 +178,7 @@ bool TCatalogue::SaveTo(const std::string& fileName) {
     WorkScope work(*this);
     SetFileMode(fileName);
     std::optional<MergeResult> merged;
-    if (fileName == diskCopy_.FileName() && !TakeOutsideChanges(merged)) return false;
+    if (fileOps_.SameFile(fileName, diskCopy_.FileName()) && !TakeOutsideChanges(merged)) return false;
     if (!list_->SaveToFile(fileName)) return false;
     heldPassword_ = list_->Password;
     fileName_ = fileName;

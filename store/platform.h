@@ -106,6 +106,9 @@ public:
     virtual std::string ResolveLinks(const std::string& path) = 0;
     // True when the file exists and is marked read-only.
     virtual bool IsReadOnly(const std::string& path) = 0;
+    // True when a and b name one file: the same name, or two names of one file (another
+    // spelling where case does not count, a link). A platform that cannot tell compares names.
+    virtual bool SameFile(const std::string& a, const std::string& b) { return a == b; }
     // An existing file's size and last-write time (in the platform's own units); false for
     // none. A platform that cannot tell says false, and callers then read the file to learn.
     virtual bool SizeAndWriteTime(const std::string& /*path*/, unsigned long long& /*size*/,

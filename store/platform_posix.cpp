@@ -82,6 +82,13 @@ bool PosixFileOps::IsReadOnly(const std::string& path) {
     return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
+bool PosixFileOps::SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first, second;
+    if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool PosixFileOps::SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;

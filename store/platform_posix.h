@@ -22,6 +22,8 @@ public:
     std::string ResolveLinks(const std::string& path) override;
     // Writable by nobody, or not by this user: replacing it would take another user's file.
     bool IsReadOnly(const std::string& path) override;
+    // One device and inode; names that do not both exist are compared as they are.
+    bool SameFile(const std::string& a, const std::string& b) override;
     bool SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) override;
     std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) override;
     ISecureRandom& Random() override { return random_; }

@@ -199,6 +199,42 @@ bool WinFileOps::IsReadOnly(const std::string& path) {
            (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+namespace {
+
+// The volume and the file's index on it: one file whatever the name it is reached by.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE file = CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+std::wstring FullPath(const std::string& path) {
+    const std::wstring wide = ToWide(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    full.resize(written < size ? written : 0);
+    return full.empty() ? wide : full;
+}
+
+}  // namespace
+
+bool WinFileOps::SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    if (FileIdentity(a, first) && FileIdentity(b, second)) {
+        return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+               first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+    }
+    const std::wstring fullA = FullPath(a), fullB = FullPath(b);
+    return CompareStringOrdinal(fullA.c_str(), static_cast<int>(fullA.size()), fullB.c_str(),
+                                static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
+}
+
 bool WinFileOps::SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||

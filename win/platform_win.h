@@ -32,6 +32,9 @@ public:
     // Symbolic links and other reparse points of the symbolic-link kind, dangling ones too.
     std::string ResolveLinks(const std::string& path) override;
     bool IsReadOnly(const std::string& path) override;
+    // One volume and file index; names that do not both exist are compared as full paths,
+    // case not counting, as the file system does.
+    bool SameFile(const std::string& a, const std::string& b) override;
     // In 100-nanosecond steps, as the file system keeps it.
     bool SizeAndWriteTime(const std::string& path, unsigned long long& size, long long& writeTime) override;
     std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) override;

@@ -257,6 +257,18 @@ TEST_F(CatalogueTest, SaveAsOntoAnotherExistingFileAsksFirst) {
     EXPECT_EQ(2, prompts_.Count(Kind::Question));
 }
 
+// The open file under another spelling of its name is still the open file: nothing is asked,
+// and what another program wrote there meanwhile is merged, not written over.
+TEST_F(CatalogueTest, SaveAsTheOpenFileUnderAnotherNameMergesAsASaveDoes) {
+    Opened({Login("A")});
+    Edit("A", "mine");
+    WriteOutside({Login("A"), Login("B")});
+    ASSERT_TRUE(catalogue_.SaveAs(folder_.File("./a.csv")));
+    EXPECT_EQ((std::map<std::string, std::string>{{"A", "1mine"}, {"B", "1"}}), OnDisk(file_));
+    EXPECT_EQ(0, prompts_.Count(Kind::Question));
+    EXPECT_EQ(1, prompts_.Count(Kind::Information));
+}
+
 TEST_F(CatalogueTest, UnsavedChangesAreAskedAboutBeforeAnotherFileIsOpened) {
     Opened({Login("A")});
     Edit("A", "mine");

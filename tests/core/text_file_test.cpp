@@ -130,6 +130,30 @@ TEST(CopyToNewFileTest, CopiesIntoANewNameOnly) {
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.tvd", "copy", "taken"}));
 }
 
+// Two names of one file are one file: where the file system ignores case, another spelling too.
+TEST(FileOpsTest, SameFileKnowsAFileByAnyOfItsNames) {
+    listtest::Folder folder;
+    listtest::NativeFileOps fileOps;
+    listtest::WriteBytes(folder.File("a.tvd"), "a");
+    listtest::WriteBytes(folder.File("b.tvd"), "b");
+    struct Case {
+        const char* other;
+        bool same;
+    } cases[] = {
+        {"a.tvd", true}, {"./a.tvd", true}, {"b.tvd", false}, {"none.tvd", false},
+#ifdef _WIN32
+        {"A.TVD", true},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileOps.SameFile(folder.File("a.tvd"), folder.File(c.other)), c.same) << c.other;
+    }
+#ifdef _WIN32
+    // Gone from the disk, a file is still known by its full name, whatever its case.
+    EXPECT_TRUE(fileOps.SameFile(folder.File("gone.tvd"), folder.File(".\\GONE.tvd")));
+#endif
+}
+
 #ifdef _WIN32
 // The C library's texts are English; the system's, in the user's language, are shown instead
 // whenever the failure has a system code.
