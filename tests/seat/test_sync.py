@@ -1,8 +1,9 @@
 """Another program changes the open data file (a synced folder): its changes and the ones typed
 here both end up in the file."""
+import os
 import unittest
 
-from seat import MAIN, SeatTest, Torvane, keys, notepad, record_line, wait_until, winctl
+from seat import MAIN, SeatTest, Torvane, keys, notepad, record_line, type_text, wait_until, winctl, windows_path
 
 MAIL = record_line("Web", "Mail", "taro", "old")
 SHOP = record_line("Web", "Shop", "hanako", "pw")
@@ -22,6 +23,26 @@ class SyncTest(SeatTest):
         torvane.write_data(THEIRS)
         keys("alt+e", "n")  # 項目を追加(&N): a record typed here
         keys("alt+f", "s")  # 上書き保存(&S)
+        wait_until("the word on the merge", lambda: winctl("wait", "情報", 1) is not None)
+        keys("Return")
+        records = titles_and_passwords(torvane.dump())
+        typed = [r for r in records if r[0].startswith("Items")]
+        self.assertEqual(1, len(typed), records)
+        self.assertEqual(titles_and_passwords(THEIRS), [r for r in records if r not in typed])
+
+    def test_save_as_the_open_file_in_other_letters_merges_too(self):
+        torvane = self.keep(Torvane([MAIL, SHOP], settings={"LASTNODE": "Web"}))
+        # The save dialog opens in the program's folder, where the name typed then lands.
+        with open(os.path.join(torvane.folder, "Torvane.ini"), "ab") as f:
+            f.write(f"SAVEDIR={windows_path(torvane.folder)}\\\r\n".encode("cp932"))
+        torvane.start()
+        torvane.click_main()
+        torvane.write_data(THEIRS)
+        keys("alt+e", "n")  # 項目を追加(&N): a record typed here
+        keys("alt+f", "a")  # 名前を付けて保存(&A)...
+        wait_until("the save dialog", lambda: winctl("wait", "名前を付けて保存", 1) is not None)
+        type_text("DATA.CSV")  # the open data.csv, as Windows names go
+        keys("Return")
         wait_until("the word on the merge", lambda: winctl("wait", "情報", 1) is not None)
         keys("Return")
         records = titles_and_passwords(torvane.dump())
