@@ -1,6 +1,6 @@
 // Bringing many records into the 100,000-record catalogue (bench/sample_catalogue.h): an
 // import of 10,000 new records, and the same import again, when every one is a duplicate; and
-// a merge of two copies of the catalogue that each changed a tenth of it.
+// a merge of two copies of the catalogue that each changed a fifth of it, a tenth on both sides.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,8 +70,8 @@ void BM_MergeThreeWays(benchmark::State& state) {
         ours.push_back(base.back());
         theirs.push_back(base.back());
         origin.push_back(i);
-        if (i % 10 == 0) ours.back().Memo = "changed here";
-        if (i % 10 == 5) theirs.back().Memo = "changed there";
+        if (i % 10 == 0 || i % 10 == 3) ours.back().Memo = "changed here";
+        if (i % 10 == 5 || i % 10 == 3) theirs.back().Memo = "changed there";  // 3: a conflict
     }
     for (auto _ : state) {
         const MergeResult result = MergeThreeWays(base, ours, origin, theirs);
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     torvane::PrintGoal(times, "BM_ImportNew", "import 10,000 records into 100,000", torvane::kImportGoalMs);
     torvane::PrintGoal(times, "BM_ImportDuplicates", "the same import again (all duplicates)",
                        torvane::kImportGoalMs);
-    torvane::PrintGoal(times, "BM_MergeThreeWays", "three-way merge of 100,000 records", torvane::kMergeGoalMs);
+    torvane::PrintGoal(times, "BM_MergeThreeWays", "three-way merge, 10,000 records changed on both sides", torvane::kMergeGoalMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -43,7 +43,7 @@ public:
 
     void KeepTwice(const TPassItem& item) {
         TPassItem copy = item;
-        copy.Title = ConflictTitle(result_.records, item);
+        copy.Title = ConflictTitle(item, [this](const TPassItem& named) { return KeyTaken(named); });
         Add(copy);
         result_.keptTwice.push_back(copy);
     }
@@ -51,11 +51,21 @@ public:
 private:
     void Add(const TPassItem& item) {
         lines_.insert(FormatLine(item));
+        keys_.emplace(RecordKeyHash(item), result_.records.size());
         result_.records.push_back(item);
+    }
+
+    bool KeyTaken(const TPassItem& named) const {
+        const auto [begin, end] = keys_.equal_range(RecordKeyHash(named));
+        return std::any_of(begin, end,
+                           [&](const auto& entry) { return SameRecordKey(result_.records[entry.second], named); });
     }
 
     MergeResult& result_;
     std::unordered_set<std::string> lines_;
+    // The kept records' positions by key: a conflict's title is looked up among them without a
+    // search through every record.
+    std::unordered_multimap<size_t, size_t> keys_;
 };
 
 }  // namespace
