@@ -17,6 +17,13 @@ def titles_and_passwords(lines):
 
 
 class SyncTest(SeatTest):
+    def assert_both_sides(self, torvane):
+        """The file holds the other program's records and the one typed here."""
+        records = titles_and_passwords(torvane.dump())
+        typed = [r for r in records if r[0].startswith("Items")]
+        self.assertEqual(1, len(typed), records)
+        self.assertEqual(titles_and_passwords(THEIRS), [r for r in records if r not in typed])
+
     def test_a_save_merges_the_other_programs_changes(self):
         torvane = self.keep(Torvane([MAIL, SHOP], settings={"LASTNODE": "Web"}).start())
         torvane.click_main()
@@ -25,10 +32,7 @@ class SyncTest(SeatTest):
         keys("alt+f", "s")  # 上書き保存(&S)
         wait_until("the word on the merge", lambda: winctl("wait", "情報", 1) is not None)
         keys("Return")
-        records = titles_and_passwords(torvane.dump())
-        typed = [r for r in records if r[0].startswith("Items")]
-        self.assertEqual(1, len(typed), records)
-        self.assertEqual(titles_and_passwords(THEIRS), [r for r in records if r not in typed])
+        self.assert_both_sides(torvane)
 
     def test_save_as_the_open_file_in_other_letters_merges_too(self):
         torvane = self.keep(Torvane([MAIL, SHOP], settings={"LASTNODE": "Web"}))
@@ -45,10 +49,7 @@ class SyncTest(SeatTest):
         keys("Return")
         wait_until("the word on the merge", lambda: winctl("wait", "情報", 1) is not None)
         keys("Return")
-        records = titles_and_passwords(torvane.dump())
-        typed = [r for r in records if r[0].startswith("Items")]
-        self.assertEqual(1, len(typed), records)
-        self.assertEqual(titles_and_passwords(THEIRS), [r for r in records if r not in typed])
+        self.assert_both_sides(torvane)
 
     def test_coming_back_reloads_a_file_changed_outside(self):
         pad = self.keep(notepad())
